@@ -1,0 +1,32 @@
+// bot.h: the bot that always plays Black. The static evaluation, the
+// fixed-depth alpha-beta search and the choice of the bot's reply.
+#pragma once
+
+#include "core/chess.h"
+
+// Scores are signed 32-bit, from White's point of view.
+// INF stands for infinity: no reachable score comes near it.
+constexpr int INF = 999999;
+// A mated side to move scores -(MATE + depth) for White, MATE + depth for
+// Black, depth being the remaining depth, so the quicker mate scores more.
+// No static score with both kings on the board comes near it.
+constexpr int MATE = 50000;
+
+// Material values, indexed by piece type (0 empty .. 6 king).
+extern const int PIECE_VAL[7];
+
+// evaluate returns the static score of the board: material, the centre
+// bonus and pawn advancement. Side to move and castling play no part.
+int evaluate(const Pos& pos);
+
+// alphabeta returns the fail-soft minimax score of pos searched to depth
+// plies within (alpha, beta); mates and stalemates are scored at every node.
+int alphabeta(const Pos& pos, int depth, int alpha, int beta);
+
+// botDepth returns the search depth D of a strength level: 1, 2, or 3 for
+// level 2 and every level other than 0 and 1.
+int botDepth(int level);
+
+// chooseBotMove returns the bot's reply for pos (Black to move, with at
+// least one legal move) at the given level. Level 0 draws from rand().
+Move chooseBotMove(const Pos& pos, int level);
