@@ -1,0 +1,146 @@
+// fuzz_cli.cpp: the fuzz target over the FEN reader and the engine commands
+// of velkaris-cli, taken the way the tool takes them: the FEN is read with
+// readFen and, when it is good, one command runs on the position with the
+// tool's own preconditions and with small depths.
+//
+// An input is one command byte, one parameter byte and the FEN text:
+//   byte 0  m moves, p perft, d divide, e eval, s search, b bot (any other
+//           byte picks a command by its value)
+//   byte 1  the depth, level or seed: a digit stands for its value, any
+//           other byte for its own value; reduced to the command's range
+//           (perft 0..2, divide 1..2, search 0..1, bot level 0..2)
+//   rest    the FEN, any bytes
+// so "p2rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1" is perft 2
+// of the initial position.
+//
+// Every input must end in a result or in the reader's one-line error; any
+// broken promise below aborts, and the sanitizers catch the rest.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "bot/bot.h"
+#include "core/rules.h"
+#include "tools/notation.h"
+#include "tools/perft.h"
+
+namespace {
+
+// check aborts with a message when a promise of the tool is broken.
+void check(bool ok, const char* what, std::string_view fen) {
+    if (ok) return;
+    std::fprintf(stderr, "broken: %s\n  FEN: %s\n", what, shownText(fen).c_str());
+    std::abort();
+}
+
+bool wellFormed(const Pos& p) {
+    for (const std::int8_t code : p.board)
+        if (code < -KING || code > KING) return false;
+    return (p.side == WHITE || p.side == BLACK) && p.castle <= 15;
+}
+
+// A clear error is one non-empty line of printable ASCII.
+bool clearError(const std::string& e) {
+    if (e.empty()) return false;
+    for (const char ch : e)
+        if (ch < 0x20 || ch > 0x7e) return false;
+    return true;
+}
+
+std::uint64_t divide(const Pos& p, int depth) {
+    std::uint64_t total = 0;
+    for (const Move& m : genLegal(p)) total += perft(applyMove(p, m), depth - 1);
+    return total;
+}
+
+void runCommand(char cmd, int param, const Pos& p, std::string_view fen) {
+    switch (cmd) {
+    case 'm': {
+        const MoveList list = genLegal(p);
+        check(hasLegalMove(p) == !list.empty(), "hasLegalMove disagrees with genLegal", fen);
+        for (const Move& m : list) {
+            Move back{};
+            check(parseMove(moveText(m), back) && back == m, "a listed move does not read back", fen);
+        }
+        const std::string text = movesText(list);
+        check(list.empty() == text.empty(), "moves text", fen);
+        break;
+    }
+    case 'p': {
+        const int depth = param % 3;
+        const std::uint64_t n = perft(p, depth);
+        if (depth == 1)
+            check(n == static_cast<std::uint64_t>(genLegal(p).size()), "perft 1 is not the list length", fen);
+        if (depth == 0) check(n == 1, "perft 0 is not 1", fen);
+        break;
+    }
+    case 'd': {
+        const int depth = 1 + param % 2;
+        check(divide(p, depth) == perft(p, depth), "divide's total differs from perft", fen);
+        break;
+    }
+    case 'e': {
+        const int score = evaluate(p);
+        Pos turned = p;
+        turned.side = -p.side;
+        check(evaluate(turned) == score, "the side to move changed the evaluation", fen);
+        break;
+    }
+    case 's': {
+        const int depth = param % 2;
+        // Bit 1 narrows the window, as "search <FEN> <depth> <alpha> <beta>".
+        const int alpha = param & 2 ? -(param * 37) : -INF, beta = param & 2 ? param * 53 : INF;
+        const int score = alphabeta(p, depth, alpha, beta);
+        // No move: mate or stalemate at any depth; a leaf with moves: the evaluation.
+        if (!hasLegalMove(p)) {
+            const int mated = p.side == WHITE ? -MATE - depth : MATE + depth;
+            check(score == (inCheck(p, p.side) ? mated : 0), "mate or stalemate scored wrongly", fen);
+        } else if (depth == 0) {
+            check(score == evaluate(p), "a leaf is not its evaluation", fen);
+        }
+        break;
+    }
+    case 'b': {
+        const int level = param % 3;
+        // The tool's preconditions: Black to move, with a legal move.
+        if (p.side != BLACK || !hasLegalMove(p)) break;
+        std::srand(static_cast<unsigned>(param));
+        const Move m = chooseBotMove(p, level);
+        check(genLegal(p).find(m.from, m.to) != nullptr, "the bot chose a move that is not legal", fen);
+        break;
+    }
+    default: break;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static constexpr char COMMANDS[] = {'m', 'p', 'd', 'e', 's', 'b'};
+    char cmd = size > 0 ? static_cast<char>(data[0]) : 'm';
+    if (!std::memchr(COMMANDS, cmd, sizeof COMMANDS)) cmd = COMMANDS[(size > 0 ? data[0] : 0) % sizeof COMMANDS];
+    const int param = size > 1 ? (data[1] >= '0' && data[1] <= '9' ? data[1] - '0' : data[1]) : 0;
+    const std::string_view fen(reinterpret_cast<const char*>(data) + (size > 2 ? 2 : size), size > 2 ? size - 2 : 0);
+
+    // A failed read leaves the position alone and names the fault.
+    Pos p;
+    std::memset(&p, 0x5A, sizeof p);
+    const Pos untouched = p;
+    std::string error;
+    if (!readFen(fen, p, error)) {
+        check(std::memcmp(&p, &untouched, sizeof p) == 0, "a failed read changed the position", fen);
+        check(clearError(error), "the error is not one printable line", fen);
+        return 0;
+    }
+    check(wellFormed(p), "the reader made a position outside the codes", fen);
+    Pos again{};
+    std::string error2;
+    check(readFen(writeFen(p), again, error2) && again == p, "writeFen does not read back", fen);
+
+    runCommand(cmd, param, p, fen);
+    return 0;
+}

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# run.sh: builds the fuzz target with clang, libFuzzer, ASan and UBSan in
+# build/fuzz and runs it for a bounded time over the committed seed corpus.
+# New corpus entries go to a temporary folder, never into the repository;
+# a crash, leak, timeout or sanitizer report leaves its input in
+# build/fuzz/artifacts and makes the script fail.
+#   VELKARIS_FUZZ_SECONDS  total fuzzing time (default 60)
+#   VELKARIS_FUZZ_JOBS     parallel fuzzing processes (default 1)
+# The last line of the output is the one-line summary.
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+ROOT=$PWD
+BUILD=$ROOT/build/fuzz
+SECONDS_TOTAL=${VELKARIS_FUZZ_SECONDS:-60}
+JOBS=${VELKARIS_FUZZ_JOBS:-1}
+FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer -g"
+
+summary() { echo "fuzz: $*"; }
+
+if ! { cmake -S "$ROOT/tests/fuzz/standalone" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+         -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$FLAGS" \
+         -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" &&
+       cmake --build "$BUILD" --target velkaris_fuzz_cli -j "$(nproc 2>/dev/null || echo 2)"; } >"$BUILD.log" 2>&1; then
+  tail -n 30 "$BUILD.log"
+  summary "BUILD FAILED (see build/fuzz.log)"
+  exit 1
+fi
+
+work=$(mktemp -d)
+trap 'cp "$log" "$BUILD/last-run.log" 2>/dev/null; rm -rf "$work"' EXIT
+rm -rf "$BUILD/artifacts"
+mkdir -p "$work/corpus" "$BUILD/artifacts"
+log=$work/fuzz.log
+
+# The first folder receives new entries; the committed corpus is only read.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+"$BUILD/velkaris_fuzz_cli" "$work/corpus" "$ROOT/tests/fuzz/corpus" \
+  -dict="$ROOT/tests/fuzz/fen.dict" -max_total_time="$SECONDS_TOTAL" -timeout=10 -rss_limit_mb=2048 \
+  -max_len=256 -print_final_stats=1 -artifact_prefix="$BUILD/artifacts/" \
+  $([ "$JOBS" -gt 1 ] && echo "-fork=$JOBS") >"$log" 2>&1
+rc=$?
+
+grep -E "^(INFO: Seed|#[0-9]+[[:space:]]+(INITED|DONE)|Done|stat::)" "$log" | tail -n 12
+runs=$(grep -oE "^Done [0-9]+ runs" "$log" | grep -oE "[0-9]+" | tail -n 1)
+[ -n "$runs" ] || runs=$(grep -oE "^stat::number_of_executed_units: [0-9]+" "$log" | grep -oE "[0-9]+$" | tail -n 1)
+stats=$(grep -E "^#[0-9]+[[:space:]]" "$log" | tail -n 1)
+cov=$(grep -oE "cov: [0-9]+" <<<"$stats" | grep -oE "[0-9]+")
+ft=$(grep -oE "ft: [0-9]+" <<<"$stats" | grep -oE "[0-9]+")
+corp=$(grep -oE "corp: [0-9]+" <<<"$stats" | grep -oE "[0-9]+")
+report=$(grep -cE "ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|broken:" "$log")
+
+if [ $rc -ne 0 ] || [ "$report" -ne 0 ] || [ -z "$runs" ]; then
+  grep -E -A 25 "ERROR:|runtime error:|broken:" "$log" | head -n 60
+  ls "$BUILD/artifacts" 2>/dev/null | tail -n 5
+  summary "${runs:-?} runs in $SECONDS_TOTAL s, cov: ${cov:-?} ft: ${ft:-?}, FAILED (exit $rc, inputs in build/fuzz/artifacts)"
+  exit 1
+fi
+summary "${runs} runs in ${SECONDS_TOTAL} s, cov: ${cov} ft: ${ft} corpus: ${corp}, no crash"
