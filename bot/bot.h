@@ -12,8 +12,9 @@ constexpr int INF = 999999;
 // No static score with both kings on the board comes near it.
 constexpr int MATE = 50000;
 
-// Material values, indexed by piece type (0 empty .. 6 king).
-extern const int PIECE_VAL[7];
+// Material values, indexed by piece type (0 empty .. 6 king). The king's
+// 20000 cancels while both kings are on the board.
+inline constexpr int PIECE_VAL[7] = {0, 100, 320, 330, 500, 900, 20000};
 
 // evaluate returns the static score of the board: material, the centre
 // bonus and pawn advancement. Side to move and castling play no part.
@@ -28,5 +29,8 @@ int alphabeta(const Pos& pos, int depth, int alpha, int beta);
 int botDepth(int level);
 
 // chooseBotMove returns the bot's reply for pos (Black to move, with at
-// least one legal move) at the given level. Level 0 draws from rand().
+// least one legal move) at the given level: an entry of genLegal(pos), with
+// its promotion piece. Level 0 draws one number from rand(), and a second
+// one when it plays at random; levels 1 and 2 draw none. Called without a
+// legal move it draws nothing and returns {0, 0, 0}, which is no move.
 Move chooseBotMove(const Pos& pos, int level);

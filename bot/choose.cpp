@@ -14,6 +14,7 @@ int botDepth(int level) {
 
 Move chooseBotMove(const Pos& pos, int level) {
     const MoveList moves = genLegal(pos);
+    if (moves.empty()) return Move{0, 0, 0};  // outside the contract: nothing to choose from
     Move choice = moves[0];
 
     // Level 0 plays a random legal move half of the time, unsearched.

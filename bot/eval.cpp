@@ -1,8 +1,6 @@
 // eval.cpp: the static evaluation, a single pass over the board.
 #include "bot.h"
 
-const int PIECE_VAL[7] = {0, 100, 320, 330, 500, 900, 20000};
-
 namespace {
 
 // Square bonus: 20 on the four centre squares, 8 on the twelve squares
@@ -19,12 +17,11 @@ constexpr int centreBonus(int sq) {
 struct PieceSquare {
     int v[13][64];
     constexpr PieceSquare() : v() {
-        constexpr int val[7] = {0, 100, 320, 330, 500, 900, 20000};
         for (int code = -6; code <= 6; ++code)
             for (int sq = 0; sq < 64; ++sq) {
                 if (code == 0) continue;
                 const int t = code < 0 ? -code : code;
-                int x = val[t] + centreBonus(sq);
+                int x = PIECE_VAL[t] + centreBonus(sq);
                 if (code == 1) x += 6 * (6 - (sq >> 3));
                 if (code == -1) x += 6 * ((sq >> 3) - 1);
                 v[code + 6][sq] = code > 0 ? x : -x;

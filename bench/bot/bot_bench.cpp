@@ -1,0 +1,170 @@
+// bot_bench.cpp: the bot's reply at each level on the benchmark suite, timed
+// for chooseBotMove and, side by side, for the literal reference choice.
+//
+// One benchmark per (chooser, level, position), named chooser/L<level>/p<NN>;
+// Google Benchmark prints them as the per-position table, and a summary per
+// chooser and level follows: median and worst milliseconds per reply over
+// the positions, nodes per reply and nodes per second.
+//
+// Nodes are the positions the search visits (alphabeta calls), counted once
+// per position by a separate counting pass (node_count.h), never inside the
+// timed bot. Level 0 is seeded with srand(LEVEL0_SEED) at the start of every
+// benchmark run, so its mix of random replies (no search, no node) and
+// searched ones is the same in every run; its node count replays the draws.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/bot/node_count.h"
+#include "bench/positions.h"
+#include "bot/bot.h"
+#include "core/rules.h"
+#include "tests/support/reference_rules.h"
+
+namespace {
+
+constexpr unsigned LEVEL0_SEED = 1;  // any fixed seed; level 0 draws from it
+constexpr int LEVELS = 3;
+
+std::int64_t gSearchedNodes[LEVELS][BENCH_POSITION_COUNT];  // per searched reply
+
+// levelZeroNodes replays the draws of `replies` level-0 replies from the
+// seed and returns the nodes they visit: none for a random reply.
+double levelZeroNodes(std::int64_t replies, std::int64_t searched) {
+    std::srand(LEVEL0_SEED);
+    double nodes = 0;
+    for (std::int64_t i = 0; i < replies; ++i) {
+        if (std::rand() % 100 < 50) {
+            std::rand();
+        } else {
+            nodes += static_cast<double>(searched);
+        }
+    }
+    return nodes;
+}
+
+void setCounters(benchmark::State& state, int level, int index, int legalMoves) {
+    const std::int64_t searched = gSearchedNodes[level][index];
+    const double nodes = level == 0 ? levelZeroNodes(state.iterations(), searched)
+                                    : static_cast<double>(searched) * static_cast<double>(state.iterations());
+    state.counters["nodes"] = benchmark::Counter(nodes, benchmark::Counter::kAvgIterations);
+    state.counters["nodes/s"] = benchmark::Counter(nodes, benchmark::Counter::kIsRate);
+    state.counters["moves"] = legalMoves;
+}
+
+void botReply(benchmark::State& state, int level, int index) {
+    const Pos pos = benchPos(index);
+    std::srand(LEVEL0_SEED);
+    for (auto _ : state) benchmark::DoNotOptimize(chooseBotMove(pos, level));
+    setCounters(state, level, index, genLegal(pos).size());
+}
+
+// referenceReply draws from rand() as the bot does and hands the draws over.
+void referenceReply(benchmark::State& state, int level, int index) {
+    const Pos pos = benchPos(index);
+    std::srand(LEVEL0_SEED);
+    for (auto _ : state) {
+        int draws[2] = {0, 0};
+        if (level == 0) {
+            draws[0] = std::rand();
+            if (draws[0] % 100 < 50) draws[1] = std::rand();
+        }
+        benchmark::DoNotOptimize(referenceChooseBotMove(pos, level, draws));
+    }
+    setCounters(state, level, index, genLegal(pos).size());
+}
+
+// SummaryReporter prints the console table and keeps each run's time and
+// node figures for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    struct Result {
+        std::string name;
+        double ms;
+        double nodes;
+    };
+    std::map<std::string, std::vector<Result>> groups;  // "chooser/Llevel" -> one result per position
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            const std::string name = r.benchmark_name();
+            const std::string group = name.substr(0, name.rfind('/'));
+            const auto it = r.counters.find("nodes");
+            const double nodes = it == r.counters.end() ? 0.0 : it->second.value;
+            groups[group].push_back({name, r.GetAdjustedCPUTime() * unitToMs(r.time_unit), nodes});
+        }
+    }
+
+    void printSummary() const {
+        std::printf("\nPer reply over the %d positions (CPU time; nodes = alphabeta calls):\n", BENCH_POSITION_COUNT);
+        std::printf("%-14s %10s %10s %-22s %12s %12s %12s\n", "chooser/level", "median ms", "worst ms",
+                    "(worst position)", "mean nodes", "max nodes", "nodes/s");
+        for (const auto& g : groups) {
+            std::vector<Result> rs = g.second;
+            std::sort(rs.begin(), rs.end(), [](const Result& a, const Result& b) { return a.ms < b.ms; });
+            const std::size_t n = rs.size();
+            const double median = n % 2 ? rs[n / 2].ms : (rs[n / 2 - 1].ms + rs[n / 2].ms) / 2;
+            double totalMs = 0, totalNodes = 0, maxNodes = 0;
+            for (const Result& r : rs) {
+                totalMs += r.ms;
+                totalNodes += r.nodes;
+                maxNodes = std::max(maxNodes, r.nodes);
+            }
+            std::printf("%-14s %10.3f %10.3f %-22s %12.0f %12.0f %12.0f\n", g.first.c_str(), median, rs.back().ms,
+                        ("(" + rs.back().name.substr(rs.back().name.rfind('/') + 1) + ")").c_str(),
+                        totalNodes / static_cast<double>(n), maxNodes, totalNodes / (totalMs / 1000.0));
+        }
+    }
+
+private:
+    static double unitToMs(benchmark::TimeUnit u) {
+        switch (u) {
+        case benchmark::kNanosecond: return 1e-6;
+        case benchmark::kMicrosecond: return 1e-3;
+        case benchmark::kMillisecond: return 1.0;
+        case benchmark::kSecond: return 1e3;
+        }
+        return 1.0;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Count the nodes first, and check that the counting pass walks the
+    // tree of the real search.
+    for (int i = 0; i < BENCH_POSITION_COUNT; ++i) {
+        const Pos pos = benchPos(i);
+        for (int level = 0; level < LEVELS; ++level) {
+            if (!checkNodeCount(pos, level)) {
+                std::fprintf(stderr, "node count does not follow the search: position %d level %d\n", i, level);
+                return 1;
+            }
+            gSearchedNodes[level][i] = searchedReplyNodes(pos, level);
+        }
+    }
+
+    for (int level = 0; level < LEVELS; ++level)
+        for (int i = 0; i < BENCH_POSITION_COUNT; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, "bot/L%d/p%02d", level, i);
+            benchmark::RegisterBenchmark(name, botReply, level, i)->Unit(benchmark::kMillisecond);
+            std::snprintf(name, sizeof name, "reference/L%d/p%02d", level, i);
+            benchmark::RegisterBenchmark(name, referenceReply, level, i)->Unit(benchmark::kMillisecond);
+        }
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printSummary();
+    benchmark::Shutdown();
+    return 0;
+}
