@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# run.sh DRIVER VELKARIS RECORDER ARTIFACTS [GTEST ARGS...]: the end-to-end
+# run. Starts an Xvfb display and a fresh Wine prefix of its own, points the
+# http and https open commands at RECORDER, runs the driver (which starts
+# VELKARIS itself for every case) and stops its Xvfb and wineserver again.
+# The screenshot that the driver takes is left in ARTIFACTS.
+set -uo pipefail
+driver=$1 velkaris=$2 recorder=$3 artifacts=$4
+shift 4
+
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+for tool in "$WINE" "$WINESERVER" "$(command -v Xvfb || true)"; do
+  [ -x "$tool" ] || { echo "e2e: missing $tool (run scripts/install-deps.sh)"; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/velkaris-e2e.XXXXXX")
+export WINEPREFIX=$work/prefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+xvfb_pid=""
+cleanup() {
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# winpath PATH: the Windows name of a Unix path (Wine maps / to drive Z:).
+winpath() { local p; p=$(realpath -m "$1"); printf 'Z:%s' "${p//\//\\}"; }
+
+# A display of its own: Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "e2e: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=:$(head -n 1 "$work/display")
+
+# One prefix for every case; the wineserver stays up until cleanup.
+"$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || { echo "e2e: wineboot failed"; cat "$work/wineboot.log"; exit 1; }
+"$WINESERVER" -p
+# Without a window manager Wine waits 2 s whenever a window is hidden,
+# unless its windows are unmanaged. Every web address goes to RECORDER.
+rec=$(winpath "$recorder")
+rec=${rec//\\/\\\\}
+cat >"$work/e2e.reg" <<REG
+REGEDIT4
+
+[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
+"Managed"="N"
+
+[HKEY_CLASSES_ROOT\\http\\shell\\open\\command]
+@="\\"$rec\\" \\"%1\\""
+
+[HKEY_CLASSES_ROOT\\https\\shell\\open\\command]
+@="\\"$rec\\" \\"%1\\""
+REG
+"$WINE" regedit /S "$(winpath "$work/e2e.reg")" >/dev/null 2>&1 || { echo "e2e: registry import failed"; exit 1; }
+
+mkdir -p "$artifacts"
+export VELKARIS_EXE=$(winpath "$velkaris")
+export VELKARIS_URL_LOG=$(winpath "$work/urls.txt")
+export VELKARIS_SCREENSHOT=$(winpath "$work/velkaris-after-moves.bmp")
+"$WINE" "$driver" "$@"
+status=$?
+
+if [ -f "$work/velkaris-after-moves.bmp" ]; then
+  if command -v convert >/dev/null; then
+    convert "$work/velkaris-after-moves.bmp" "$artifacts/velkaris-after-moves.png"
+  else
+    cp "$work/velkaris-after-moves.bmp" "$artifacts/"
+  fi
+fi
+exit $status

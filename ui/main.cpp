@@ -1,0 +1,64 @@
+// main.cpp: the entry point, the main window and its window procedure.
+#include <cstdlib>
+#include <ctime>
+
+#include "core/rules.h"
+#include "game/game.h"
+#include "ui/ui.h"
+
+namespace {
+
+const wchar_t CLASS_NAME[] = L"VelkarisWinClass";
+const wchar_t WINDOW_TITLE[] = L"Velkaris — Шахматы (Windows 7+ / Офлайн + Онлайн)";
+
+// Caption, system menu and minimise box: no sizing border, no maximise box.
+constexpr DWORD WINDOW_STYLE = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+static_assert(WINDOW_STYLE == 0x00CA0000, "the main window's style");
+constexpr int WINDOW_WIDTH = 764;   // outer size of the frame; leaves room for the
+constexpr int WINDOW_HEIGHT = 610;  // buttons (x < 734) and the board (y < 558)
+
+// WndProc sends each message of the main window to its handler.
+LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_CREATE: createButtons(hwnd); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_PAINT: onPaint(hwnd); return 0;
+    case WM_COMMAND: onCommand(hwnd, LOWORD(wParam)); return 0;
+    case WM_LBUTTONDOWN:
+        // Client coordinates, each read as an unsigned 16-bit number.
+        onBoardClick(hwnd, LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+// WinMain sets up the game, opens the main window and runs the message loop
+// until the window is destroyed; the exit code is always 0.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showMode) {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    initPos(gPos);
+    gLegal = genLegal(gPos);
+
+    WNDCLASSW wc = {};
+    wc.style = 0;  // no CS_DBLCLKS: a double click arrives as two clicks
+    wc.lpfnWndProc = WndProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = nullptr;  // the paint covers the whole client area
+    wc.lpszClassName = CLASS_NAME;
+    RegisterClassW(&wc);
+
+    HWND hwnd = CreateWindowExW(0, CLASS_NAME, WINDOW_TITLE, WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, WINDOW_WIDTH,
+                                WINDOW_HEIGHT, nullptr, nullptr, instance, nullptr);
+    ShowWindow(hwnd, showMode);
+
+    MSG msg;
+    // Zero means the quit message; -1 (an error) must not spin the loop either.
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
