@@ -42,13 +42,8 @@ void onCommand(WindowHandle hwnd, unsigned id) {
         gStatus = TEXT_LEVEL[gBotLevel];
         platformRepaint(hwnd);
         break;
-    case ID_ONLINE_RU:
-        platformOpenUrl(URL_RU);
-        break;
-    case ID_ONLINE_EU:
-        platformOpenUrl(URL_EU);
-        break;
-    default:
-        break;
+    case ID_ONLINE_RU: platformOpenUrl(URL_RU); break;
+    case ID_ONLINE_EU: platformOpenUrl(URL_EU); break;
+    default: break;
     }
 }

@@ -27,7 +27,8 @@ const EndCase END_CASES[] = {
     {"White stalemated", "7k/8/8/8/8/p7/P1q5/K7 w -", u"Ничья (Пат)", BOX_STALEMATE_TEXT, 0x40, true, false},
     {"White without a king", "7k/8/8/8/8/8/4P3/1N6 w -", u"Вы проиграли (Мат)", BOX_LOST_TEXT, 0x44, false, false},
     {"Black without a king", "8/4p3/8/8/8/8/8/4K3 b -", u"Вы выиграли! (Мат)", BOX_WON_TEXT, 0x44, false, false},
-    {"Black to move goes on", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq", nullptr, nullptr, 0, false, false},
+    {"Black to move goes on", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq", nullptr, nullptr, 0, false,
+     false},
     {"White to move goes on", "7k/8/8/8/8/8/8/K7 w -", nullptr, nullptr, 0, false, false},
 };
 

@@ -79,8 +79,7 @@ void playMove(int from, int to) {
         return ::testing::AssertionFailure() << "gSelected " << gSelected << " is no White piece";
     const bool noLast = gLastFrom == -1 && gLastTo == -1;
     const bool bothLast = gLastFrom >= 0 && gLastFrom < 64 && gLastTo >= 0 && gLastTo < 64;
-    if (!noLast && !bothLast)
-        return ::testing::AssertionFailure() << "last move " << gLastFrom << " to " << gLastTo;
+    if (!noLast && !bothLast) return ::testing::AssertionFailure() << "last move " << gLastFrom << " to " << gLastTo;
     if (!gGameOver && gPos.side != WHITE) return ::testing::AssertionFailure() << "in play with Black to move";
     if (gGameOver != gLegal.empty())
         return ::testing::AssertionFailure() << "gGameOver " << gGameOver << " with " << gLegal.size() << " moves";

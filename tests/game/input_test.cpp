@@ -118,11 +118,10 @@ TEST_F(GameTest, ClicksOnAndJustOffEveryBoardEdge) {
         int square, flippedSquare;  // -1: off the board
     };
     const Case cases[] = {
-        {16, 46, 0, 63},       {527, 557, 63, 0},     {527, 46, 7, 56},      {16, 557, 56, 7},
-        {15, 300, -1, -1},     {16, 300, 24, 39},     {527, 300, 31, 32},    {528, 300, -1, -1},
-        {300, 45, -1, -1},     {300, 46, 4, 59},      {300, 557, 60, 3},     {300, 558, -1, -1},
-        {15, 45, -1, -1},      {528, 558, -1, -1},    {79, 109, 0, 63},      {80, 110, 9, 54},
-        {0, 0, -1, -1},        {65535, 65535, -1, -1}, {65535, 300, -1, -1}, {300, 65535, -1, -1},
+        {16, 46, 0, 63},   {527, 557, 63, 0},  {527, 46, 7, 56},       {16, 557, 56, 7},     {15, 300, -1, -1},
+        {16, 300, 24, 39}, {527, 300, 31, 32}, {528, 300, -1, -1},     {300, 45, -1, -1},    {300, 46, 4, 59},
+        {300, 557, 60, 3}, {300, 558, -1, -1}, {15, 45, -1, -1},       {528, 558, -1, -1},   {79, 109, 0, 63},
+        {80, 110, 9, 54},  {0, 0, -1, -1},     {65535, 65535, -1, -1}, {65535, 300, -1, -1}, {300, 65535, -1, -1},
     };
     setPosition(fullOfRooks());
     for (bool flipped : {false, true}) {
@@ -147,17 +146,17 @@ TEST_F(GameTest, ClicksSelectWhitePiecesAndClearOtherwise) {
         const char* selected;  // nullptr: nothing selected afterwards
     };
     const Step steps[] = {
-        {"e2", "e2"},  // a White piece
-        {"e2", "e2"},  // the selected piece itself
-        {"d2", "d2"},  // another White piece moves the selection
+        {"e2", "e2"},     // a White piece
+        {"e2", "e2"},     // the selected piece itself
+        {"d2", "d2"},     // another White piece moves the selection
         {"e7", nullptr},  // a Black piece that is no destination
         {"e7", nullptr},  // a Black piece with nothing selected
         {"e5", nullptr},  // an empty square with nothing selected
-        {"a1", "a1"},  // a White piece without legal moves
+        {"a1", "a1"},     // a White piece without legal moves
         {"a3", nullptr},  // no destination of the rook
-        {"g1", "g1"},
+        {"g1", "g1"},     // a knight
         {"g3", nullptr},  // not a knight's move
-        {"e2", "e2"},
+        {"e2", "e2"},     // the pawn again
         {"e5", nullptr},  // three squares ahead: no legal move
     };
     Pos start;
@@ -182,9 +181,9 @@ TEST_F(GameTest, ClicksAreIgnoredWhileTheGameIsOverOrBlackIsToMove) {
         bool over;
     };
     const Case cases[] = {
-        {"R6k/6pp/8/8/8/8/8/6K1 b -", true},                                   // Black mated
-        {"7k/8/8/8/8/p7/P1q5/K7 w -", true},                                   // White stalemated
-        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq", false},      // Black to move
+        {"R6k/6pp/8/8/8/8/8/6K1 b -", true},                              // Black mated
+        {"7k/8/8/8/8/p7/P1q5/K7 w -", true},                              // White stalemated
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq", false},  // Black to move
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
@@ -208,7 +207,7 @@ TEST_F(GameTest, ATurnShowsThePlayersMoveThenTheBotsReply) {
         const char* to;
     };
     const Case cases[] = {
-        {0, false, "e2", "e4"}, {0, true, "g1", "f3"}, {1, false, "d2", "d4"},
+        {0, false, "e2", "e4"}, {0, true, "g1", "f3"},  {1, false, "d2", "d4"},
         {1, true, "b1", "c3"},  {2, false, "e2", "e4"}, {2, true, "h2", "h4"},
     };
     for (const Case& c : cases) {
@@ -385,7 +384,9 @@ TEST_F(GameTest, WholeGamesFromTheInitialPosition) {
         ASSERT_EQ(fake::countOf(CallKind::MessageBox), 1u);
         EXPECT_EQ(fake::callsOf(CallKind::MessageBox)[0].text, GameText(box));
         EXPECT_EQ(gGameOver, !c.answer);
-        EXPECT_EQ(gStatus, GameText(c.answer ? TEXT_NEW_GAME : c.expected == Outcome::PlayerWon ? TEXT_WON : TEXT_LOST));
+        EXPECT_EQ(gStatus, GameText(c.answer                           ? TEXT_NEW_GAME
+                                    : c.expected == Outcome::PlayerWon ? TEXT_WON
+                                                                       : TEXT_LOST));
         EXPECT_EQ(gFlipped, c.flipped);
         EXPECT_EQ(gBotLevel, c.level);
     }

@@ -1,8 +1,8 @@
 // fake_platform.cpp: the recording fake of platform.h for the game tests.
 #include "tests/support/fake_platform.h"
 
-#include <deque>
 #include <gtest/gtest.h>
+#include <deque>
 
 #include "game/game.h"
 

@@ -33,11 +33,11 @@ enum class CallKind { MessageBox, Repaint, UpdateNow, OpenUrl, CreateButton };
 // One recorded platform call. Only the fields of its kind are filled in.
 struct PlatformCall {
     CallKind kind;
-    WindowHandle window;  // owner, window or parent; nullptr for OpenUrl
-    GameText text;        // box text, button caption or web address
-    GameText caption;     // box caption
-    unsigned style = 0;   // box style
-    bool answer = false;  // the box's scripted answer (true = Yes)
+    WindowHandle window;                              // owner, window or parent; nullptr for OpenUrl
+    GameText text;                                    // box text, button caption or web address
+    GameText caption;                                 // box caption
+    unsigned style = 0;                               // box style
+    bool answer = false;                              // the box's scripted answer (true = Yes)
     int id = 0, x = 0, y = 0, width = 0, height = 0;  // button
     GameSnapshot game;
 };
