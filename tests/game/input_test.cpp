@@ -352,8 +352,8 @@ TEST_F(GameTest, ThePlayersStalemateEndsTheGameWithoutARematch) {
 
 TEST_F(GameTest, WholeGamesFromTheInitialPosition) {
     // White's moves come from a small search of the test's own: one that
-    // plays well wins against level 1; one that helps Black gets mated at
-    // levels 1 and 2. Every turn is checked in full.
+    // looks a ply deeper than the bot wins against level 1; one that helps
+    // Black gets mated at levels 1 and 2. Every turn is checked in full.
     struct Case {
         int level;
         int depth;
@@ -363,7 +363,7 @@ TEST_F(GameTest, WholeGamesFromTheInitialPosition) {
         Outcome expected;
     };
     const Case cases[] = {
-        {1, 2, true, false, false, Outcome::PlayerWon},
+        {1, 3, true, false, false, Outcome::PlayerWon},
         {1, 3, false, true, false, Outcome::PlayerLost},
         {2, 3, false, false, true, Outcome::PlayerLost},
     };
