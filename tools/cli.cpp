@@ -86,8 +86,8 @@ long long readNumber(const std::string& cmd, const char* what, std::string_view 
     if (negative) value = -value;
     const std::string range = " (it runs from " + std::to_string(lo) + " to " + std::to_string(hi) + ")";
     if (negative && value != 0 && lo >= 0) fail(name + " is negative" + range);
-    if (huge || value > hi) fail(name + " is above the maximum " + std::to_string(hi));
-    if (value < lo) fail(name + " is below the minimum " + std::to_string(lo));
+    if ((huge && !negative) || value > hi) fail(name + " is above the maximum " + std::to_string(hi));
+    if (huge || value < lo) fail(name + " is below the minimum " + std::to_string(lo));
     return value;
 }
 

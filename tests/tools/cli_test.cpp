@@ -147,6 +147,8 @@ const ErrorCase ERRORS[] = {
     {{"search", START, "1", "0", "b"}, "beta 'b' is not a whole number"},
     {{"search", START, "1", "-1000000", "0"}, "alpha '-1000000' is below the minimum -999999"},
     {{"search", START, "1", "0", "1000000"}, "beta '1000000' is above the maximum 999999"},
+    {{"search", START, "1", "-99999999999999999999", "0"}, "is below the minimum -999999"},
+    {{"search", START, "1", "0", "99999999999999999999"}, "is above the maximum 999999"},
     {{"search", START, "1", "0", "1", "2"}, "unexpected argument '2'"},
     // The bot: level, seed, and positions where it cannot move.
     {{"bot", AFTER_E4}, "bot: missing level"},
