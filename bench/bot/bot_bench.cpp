@@ -80,35 +80,44 @@ void referenceReply(benchmark::State& state, int level, int index) {
 }
 
 // SummaryReporter prints the console table and keeps each run's time and
-// node figures for the summary.
+// node figures for the summary. With --benchmark_repetitions a position's
+// time is the median of its repetitions.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     struct Result {
-        std::string name;
+        std::string position;
         double ms;
         double nodes;
     };
-    std::map<std::string, std::vector<Result>> groups;  // "chooser/Llevel" -> one result per position
+
+    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            const std::string name = r.benchmark_name();
-            const std::string group = name.substr(0, name.rfind('/'));
+            const std::string name = r.run_name.function_name;  // chooser/Llevel/pNN
             const auto it = r.counters.find("nodes");
             const double nodes = it == r.counters.end() ? 0.0 : it->second.value;
-            groups[group].push_back({name, r.GetAdjustedCPUTime() * unitToMs(r.time_unit), nodes});
+            runsByName[name].push_back(
+                {name.substr(name.rfind('/') + 1), r.GetAdjustedCPUTime() * unitToMs(r.time_unit), nodes});
         }
     }
 
     void printSummary() const {
-        std::printf("\nPer reply over the %d positions (CPU time; nodes = alphabeta calls):\n", BENCH_POSITION_COUNT);
-        std::printf("%-14s %10s %10s %-22s %12s %12s %12s\n", "chooser/level", "median ms", "worst ms",
-                    "(worst position)", "mean nodes", "max nodes", "nodes/s");
+        // One result per position: the median repetition.
+        std::map<std::string, std::vector<Result>> groups;  // chooser/Llevel -> positions
+        for (const auto& n : runsByName) {
+            std::vector<Result> reps = n.second;
+            std::sort(reps.begin(), reps.end(), byTime);
+            groups[n.first.substr(0, n.first.rfind('/'))].push_back(reps[reps.size() / 2]);
+        }
+        std::printf("\nPer reply over the positions run (CPU time; nodes = alphabeta calls):\n");
+        std::printf("%-14s %9s %10s %10s %-10s %12s %12s %12s\n", "chooser/level", "positions", "median ms", "worst ms",
+                    "(position)", "mean nodes", "max nodes", "nodes/s");
         for (const auto& g : groups) {
             std::vector<Result> rs = g.second;
-            std::sort(rs.begin(), rs.end(), [](const Result& a, const Result& b) { return a.ms < b.ms; });
+            std::sort(rs.begin(), rs.end(), byTime);
             const std::size_t n = rs.size();
             const double median = n % 2 ? rs[n / 2].ms : (rs[n / 2 - 1].ms + rs[n / 2].ms) / 2;
             double totalMs = 0, totalNodes = 0, maxNodes = 0;
@@ -117,9 +126,9 @@ public:
                 totalNodes += r.nodes;
                 maxNodes = std::max(maxNodes, r.nodes);
             }
-            std::printf("%-14s %10.3f %10.3f %-22s %12.0f %12.0f %12.0f\n", g.first.c_str(), median, rs.back().ms,
-                        ("(" + rs.back().name.substr(rs.back().name.rfind('/') + 1) + ")").c_str(),
-                        totalNodes / static_cast<double>(n), maxNodes, totalNodes / (totalMs / 1000.0));
+            std::printf("%-14s %9zu %10.4g %10.4g %-10s %12.0f %12.0f %12.0f\n", g.first.c_str(), n, median,
+                        rs.back().ms, ("(" + rs.back().position + ")").c_str(), totalNodes / static_cast<double>(n),
+                        maxNodes, totalNodes / (totalMs / 1000.0));
         }
     }
 
@@ -133,6 +142,9 @@ private:
         }
         return 1.0;
     }
+    static bool byTime(const Result& a, const Result& b) { return a.ms < b.ms; }
+
+    std::map<std::string, std::vector<Result>> runsByName;  // chooser/Llevel/pNN -> its repetitions
 };
 
 }  // namespace
