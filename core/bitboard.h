@@ -13,6 +13,9 @@
 #if defined(_MSC_VER)
 #include <intrin.h>
 #endif
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 using Bits = std::uint64_t;
 
@@ -129,10 +132,11 @@ struct BoardSets {
     Bits occupied() const { return low0 | low1 | low2; }
 };
 
-// readBoard gathers the four planes. Each row of eight cells is read as one
-// 64-bit word (the targets are little-endian, so cell c of the row is byte c);
-// the multiplication moves bit 0 of byte c to bit 56 + c without carries.
-inline BoardSets readBoard(const std::int8_t* board) {
+// readBoardPortable gathers the four planes in plain C++. Each row of eight
+// cells is read as one 64-bit word (the targets are little-endian, so cell c
+// of the row is byte c); the multiplication moves bit 0 of byte c to bit
+// 56 + c without carries.
+inline BoardSets readBoardPortable(const std::int8_t* board) {
     constexpr Bits LOW_BITS = 0x0101010101010101ull;
     constexpr Bits GATHER = 0x0102040810204080ull;
     BoardSets s{0, 0, 0, 0};
@@ -146,3 +150,26 @@ inline BoardSets readBoard(const std::int8_t* board) {
     }
     return s;
 }
+
+// readBoard: the same planes. Where SSE2 is there (every x86-64 target), 16
+// cells at a time: the byte mask takes the top bit of each cell, after a
+// shift that brings the wanted bit to the top (a 16-bit lane's shift by 5 to
+// 7 moves no bit across into the top bit of the next cell).
+#if defined(__SSE2__) || defined(_M_X64)
+inline BoardSets readBoard(const std::int8_t* board) {
+    BoardSets s{0, 0, 0, 0};
+    for (int q = 0; q < 4; ++q) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(board + q * 16));
+        const auto mask = [q](__m128i x) {
+            return static_cast<Bits>(static_cast<unsigned>(_mm_movemask_epi8(x))) << (q * 16);
+        };
+        s.sign |= mask(v);
+        s.low0 |= mask(_mm_slli_epi16(v, 7));
+        s.low1 |= mask(_mm_slli_epi16(v, 6));
+        s.low2 |= mask(_mm_slli_epi16(v, 5));
+    }
+    return s;
+}
+#else
+inline BoardSets readBoard(const std::int8_t* board) { return readBoardPortable(board); }
+#endif

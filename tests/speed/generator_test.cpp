@@ -9,12 +9,32 @@
 #include <cstdint>
 #include <string>
 
+#include "core/bitboard.h"
 #include "core/rules.h"
 #include "tests/property/random_board.h"
 #include "tests/support/reference_rules.h"
 #include "tools/notation.h"
 
 namespace {
+
+// The square sets the generator reads from a board, cell by cell.
+::testing::AssertionResult setsMatchCells(const BoardSets& s, const Pos& p) {
+    Bits white = 0, black = 0;
+    for (int sq = 0; sq < 64; ++sq) {
+        if (p.board[sq] > 0) white |= bitAt(sq);
+        if (p.board[sq] < 0) black |= bitAt(sq);
+    }
+    if (s.white() != white || s.black() != black || s.occupied() != (white | black))
+        return ::testing::AssertionFailure() << "colours of " << writeFen(p);
+    for (int code = -KING; code <= KING; ++code) {
+        if (code == EMPTY) continue;
+        Bits want = 0;
+        for (int sq = 0; sq < 64; ++sq)
+            if (p.board[sq] == code) want |= bitAt(sq);
+        if (s.of(code) != want) return ::testing::AssertionFailure() << "code " << code << " of " << writeFen(p);
+    }
+    return ::testing::AssertionSuccess();
+}
 
 // sameAsReference compares both functions with the literal list on p.
 ::testing::AssertionResult sameAsReference(const Pos& p) {
@@ -64,6 +84,14 @@ const TreeCase TREES[] = {
     {"two White kings", "r3k2r/8/8/3K4/8/8/8/R3K2R w KQkq - 0 1", 3},
     {"two White kings, one behind the other", "4k3/8/8/8/8/8/3K4/r3K2R w K - 0 1", 3},
 };
+
+TEST(SpeedGenerator, BoardReadersAgreeWithTheCells) {
+    for (int i = 0; i < 4000; ++i) {
+        const Pos p = randomBoard(41, i);
+        ASSERT_TRUE(setsMatchCells(readBoard(p.board), p)) << "board " << i;
+        ASSERT_TRUE(setsMatchCells(readBoardPortable(p.board), p)) << "board " << i;
+    }
+}
 
 TEST(SpeedGenerator, MatchesTheReferenceAtEveryNodeOfPerftTrees) {
     for (const TreeCase& t : TREES) {
