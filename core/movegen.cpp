@@ -57,9 +57,12 @@ inline int nearest(int d, Bits set) { return rayAscends(d) ? lowestSquare(set) :
 
 // setup fills g from the board and tells how the king test is to be made.
 // With one king it also finds the checks and the pins.
-Mode setup(const Pos& p, Gen& g) {
+// SIDE is the side to move, a constant so that each piece's set takes a
+// few operations.
+template <int SIDE>
+Mode setupFor(const Pos& p, Gen& g) {
     const BoardSets s = readBoard(p.board);
-    const int side = p.side, e = -side;
+    constexpr int side = SIDE, e = -SIDE;
     g.b = p.board;
     g.side = side;
     g.castle = p.castle;
@@ -114,6 +117,8 @@ Mode setup(const Pos& p, Gen& g) {
         g.checkMask = 0;  // only the king can answer two checks
     return ONE_KING;
 }
+
+Mode setup(const Pos& p, Gen& g) { return p.side == WHITE ? setupFor<WHITE>(p, g) : setupFor<BLACK>(p, g); }
 
 // The emitters pass each move to the sink, which returns true to stop.
 
