@@ -226,6 +226,24 @@ bool clickChild(HWND child) {
     return clickAt(child, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+bool pressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> input;
+    for (WORD k : keys) {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = k;
+        input.push_back(in);
+    }
+    for (auto it = keys.end(); it != keys.begin();) {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = *--it;
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        input.push_back(in);
+    }
+    return SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT)) == input.size();
+}
+
 HWND findMessageBox(HWND owner, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     do {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,10 @@ bool clickAt(HWND hwnd, int x, int y);
 // clickChild clicks the middle of a child window (a button of the main
 // window or of a message box).
 bool clickChild(HWND child);
+
+// pressKeys presses the keys in order and releases them in reverse order,
+// with real keyboard input.
+bool pressKeys(std::initializer_list<WORD> keys);
 
 // findMessageBox waits for a visible message box (#32770) owned by owner.
 HWND findMessageBox(HWND owner, DWORD timeoutMs);

@@ -606,7 +606,12 @@ TEST_F(E2E, ClosingEndsWithExitCodeZero) {
             ASSERT_NE(box, nullptr);
             answer(box, IDNO);
         }
-        PostMessageW(app.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (when == MID_GAME) {
+            // Alt+F4 from the keyboard; the window has the focus since the clicks.
+            ASSERT_TRUE(pressKeys({VK_MENU, VK_F4}));
+        } else {
+            PostMessageW(app.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);  // the close box's command
+        }
         EXPECT_EQ(waitExit(app, 20000), 0u);
     }
 }
