@@ -42,6 +42,17 @@ TEST(ChooseBotMove, PlaysMateInOne) {
     for (int level = 0; level <= 3; ++level) EXPECT_EQ(chooseAt(p, level), mate) << "level " << level;
 }
 
+TEST(ChooseBotMove, PrefersTheQuickerMate) {
+    // g8g7, the first move in the list, mates in two (-50000 at level 2);
+    // g8g1, later, mates at once (-50002): the bot takes the quicker one.
+    const Pos p = fen("6r1/8/8/8/8/r1k5/8/1K6 b - - 0 1");
+    const Move slow{SQ_G8, 14, 0}, quick{SQ_G8, SQ_G1, 0};
+    ASSERT_EQ(genLegal(p)[0], slow);
+    EXPECT_EQ(alphabeta(applyMove(p, slow), 2, -INF, INF), -50000);
+    EXPECT_EQ(alphabeta(applyMove(p, quick), 2, -INF, INF), -50002);
+    EXPECT_EQ(chooseAt(p, 2), quick);
+}
+
 TEST(ChooseBotMove, TiesGoToTheFirstGenerated) {
     // c7c5 and f7f5 score alike at every level (the same pawn gain, and the
     // White king's replies change nothing); c7c5 comes first in the list.
