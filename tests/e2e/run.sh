@@ -36,9 +36,8 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "e2e: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=:$(head -n 1 "$work/display")
 
-# One prefix for every case; the wineserver stays up until cleanup.
+# One prefix for every case.
 "$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || { echo "e2e: wineboot failed"; cat "$work/wineboot.log"; exit 1; }
-"$WINESERVER" -p
 # Without a window manager Wine waits 2 s whenever a window is hidden,
 # unless its windows are unmanaged. Every web address goes to RECORDER.
 rec=$(winpath "$recorder")
@@ -61,8 +60,10 @@ mkdir -p "$artifacts"
 export VELKARIS_EXE=$(winpath "$velkaris")
 export VELKARIS_URL_LOG=$(winpath "$work/urls.txt")
 export VELKARIS_SCREENSHOT=$(winpath "$work/velkaris-after-moves.bmp")
-"$WINE" "$driver" "$@"
+# Bounded well inside CTest's timeout, so that the cleanup always runs.
+timeout -k 10 240 "$WINE" "$driver" "$@"
 status=$?
+[ $status -eq 124 ] && echo "e2e: the driver did not finish within 240 s"
 
 if [ -f "$work/velkaris-after-moves.bmp" ]; then
   if command -v convert >/dev/null; then
