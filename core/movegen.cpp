@@ -9,9 +9,9 @@
 // and so knows before the move which squares each piece may go to: a pinned
 // piece stays on its line, a check must be blocked or its piece captured,
 // and a king's destination must not be attacked once the king has left its
-// square. Castling needs no test after the move: the king's path was tested
-// before it, and neither the king leaving e1 (e8) nor the rook leaving its
-// corner opens a line onto g1 or c1 (g8, c8), since the rook lands between.
+// square. Castling needs no test after the move: its destination was tested
+// before it, and the move opens no line onto it, since the rook lands between
+// the king's old and new squares and beyond the rook's corner lies the edge.
 // Boards with two kings of the mover (only the first in index order is the
 // king the test looks at, and a move may change which one that is) take the
 // literal way: every candidate played on a copy and tested. Without a king
@@ -55,10 +55,9 @@ inline bool attacked(const Gen& g, int sq, Bits occ) {
 // first when walking from the ray's origin.
 inline int nearest(int d, Bits set) { return rayAscends(d) ? lowestSquare(set) : highestSquare(set); }
 
-// setup fills g from the board and tells how the king test is to be made.
-// With one king it also finds the checks and the pins.
-// SIDE is the side to move, a constant so that each piece's set takes a
-// few operations.
+// setupFor fills g from the board and tells how the king test is to be made;
+// with one king it also finds the checks and the pins. SIDE is the side to
+// move, a constant, so that each piece's set takes a few operations.
 template <int SIDE>
 Mode setupFor(const Pos& p, Gen& g) {
     const BoardSets s = readBoard(p.board);
@@ -176,14 +175,14 @@ bool pawnMoves(const Gen& g, int from, Bits allowed, Sink& sink) {
 template <bool LEGAL_ONLY, class Sink>
 bool kingMoves(const Gen& g, int from, Sink& sink) {
     const Bits targets = STEPS.king[from] & ~g.own;
-    if (LEGAL_ONLY) {
+    if constexpr (LEGAL_ONLY) {
         const Bits occ = g.occ ^ bitAt(from);
         for (Bits t = targets; t; t &= t - 1) {
             const int to = lowestSquare(t);
             if (!attacked(g, to, occ) && sink(from, to, 0)) return true;
         }
-    } else if (emitAscending(from, targets, sink)) {
-        return true;
+    } else {
+        if (emitAscending(from, targets, sink)) return true;
     }
 
     const int home = g.side == WHITE ? SQ_E1 : SQ_E8;
@@ -209,7 +208,7 @@ bool generate(const Gen& g, Sink& sink) {
     for (Bits pieces = g.own; pieces; pieces &= pieces - 1) {
         const int from = lowestSquare(pieces);
         Bits allowed = ~g.own;
-        if (LEGAL_ONLY) {
+        if constexpr (LEGAL_ONLY) {
             allowed &= g.checkMask;
             if (g.pinned & bitAt(from)) allowed &= g.pinRay[from];
         }
