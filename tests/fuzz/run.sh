@@ -6,11 +6,12 @@
 # build/fuzz/artifacts and makes the script fail.
 #   VELKARIS_FUZZ_SECONDS  total fuzzing time (default 60)
 #   VELKARIS_FUZZ_JOBS     parallel fuzzing processes (default 1)
+#   VELKARIS_FUZZ_BUILD    build folder (default build/fuzz)
 # The last line of the output is the one-line summary.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$PWD
-BUILD=$ROOT/build/fuzz
+BUILD=${VELKARIS_FUZZ_BUILD:-$ROOT/build/fuzz}
 SECONDS_TOTAL=${VELKARIS_FUZZ_SECONDS:-60}
 JOBS=${VELKARIS_FUZZ_JOBS:-1}
 FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer -g"
@@ -22,7 +23,7 @@ if ! { cmake -S "$ROOT/tests/fuzz/standalone" -B "$BUILD" -DCMAKE_BUILD_TYPE=Rel
          -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" &&
        cmake --build "$BUILD" --target velkaris_fuzz_cli -j "$(nproc 2>/dev/null || echo 2)"; } >"$BUILD.log" 2>&1; then
   tail -n 30 "$BUILD.log"
-  summary "BUILD FAILED (see build/fuzz.log)"
+  summary "BUILD FAILED (see $BUILD.log)"
   exit 1
 fi
 
@@ -53,7 +54,7 @@ report=$(grep -cE "ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime err
 if [ $rc -ne 0 ] || [ "$report" -ne 0 ] || [ -z "$runs" ]; then
   grep -E -A 25 "ERROR:|runtime error:|broken:" "$log" | head -n 60
   ls "$BUILD/artifacts" 2>/dev/null | tail -n 5
-  summary "${runs:-?} runs in $SECONDS_TOTAL s, cov: ${cov:-?} ft: ${ft:-?}, FAILED (exit $rc, inputs in build/fuzz/artifacts)"
+  summary "${runs:-?} runs in $SECONDS_TOTAL s, cov: ${cov:-?} ft: ${ft:-?}, FAILED (exit $rc, inputs in $BUILD/artifacts)"
   exit 1
 fi
 summary "${runs} runs in ${SECONDS_TOTAL} s, cov: ${cov} ft: ${ft} corpus: ${corp}, no crash"
