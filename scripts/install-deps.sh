@@ -8,7 +8,7 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok
 for p in cmake g++ make libgtest-dev libbenchmark-dev valgrind \
          clang libclang-rt-14-dev \
          g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix \
-         wine64 xvfb fonts-dejavu-core; do
+         wine64 xvfb fonts-dejavu-core imagemagick; do
   have_pkg "$p" || need+=("$p")
 done
 if [ "${1:-}" = "--bench" ]; then

@@ -50,6 +50,15 @@ stage native debug
 stage sanitizers asan
 stage windows-x64 mingw-x64
 build_only windows-x86 mingw-x86
+if [ -f build/mingw-x86/ui/velkaris.exe ]; then
+  if tests/e2e/check-imports.sh i686-w64-mingw32-objdump build/mingw-x86/ui/velkaris.exe >>build/logs/windows-x86.log 2>&1; then
+    summary+=("windows-x86: imports of velkaris.exe (i686) fit Windows 7")
+  else
+    tail -n 5 build/logs/windows-x86.log
+    summary+=("windows-x86: IMPORT CHECK FAILED (see build/logs/windows-x86.log)")
+    status=1
+  fi
+fi
 if [ -x tests/fuzz/run.sh ]; then
   echo "== fuzz"
   if tests/fuzz/run.sh >build/logs/fuzz.log 2>&1; then :; else status=1; fi
