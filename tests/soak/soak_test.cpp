@@ -281,7 +281,8 @@ private:
         // show: now, or in the box that the reply brought up.
         const GameSnapshot now = takeSnapshot();
         const GameSnapshot& replied = boxes.empty() ? now : boxes[0].game;
-        const Move* reply = genLegal(mid).find(replied.lastFrom, replied.lastTo);
+        const MoveList replies = genLegal(mid);
+        const Move* reply = replies.find(replied.lastFrom, replied.lastTo);
         ASSERT_NE(reply, nullptr) << "the last move is no legal reply";
         ASSERT_EQ(replied.pos, applyMove(mid, *reply));
         if (rematch) {
