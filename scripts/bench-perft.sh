@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# bench-perft.sh [runs]: perft speed of genLegal against Stockfish, measured
-# in the same run on the same machine. Installs Debian's stockfish if it is
-# missing, builds velkaris-perft (native Release, build/bench-perft) and
-# counts the initial position to depth 6 and Kiwipete to depth 5 with both,
-# each the given number of times (default 3), keeping the fastest run.
+# bench-perft.sh [--windows] [runs]: perft speed of genLegal against
+# Stockfish, measured in the same run on the same machine. Installs Debian's
+# stockfish if it is missing, builds velkaris-perft (native Release,
+# build/bench-perft) and counts the initial position to depth 6 and Kiwipete
+# to depth 5 with both, each the given number of times (default 5, taken in turn), keeping
+# the fastest run. With --windows it also builds velkaris-perft.exe with the
+# MinGW-w64 x86-64 compiler (static, as the Windows program is built) and
+# runs the same counts under Wine, to compare with the native build.
 #
 # Both count with bulk counting at the last ply. Stockfish also counts en
 # passant and underpromotions, so the node counts differ: compare the rates.
@@ -11,7 +14,12 @@
 # after start-up; ours is velkaris-perft's own clock around the count.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-RUNS=${1:-3}
+WINDOWS=0
+if [ "${1:-}" = "--windows" ]; then
+    WINDOWS=1
+    shift
+fi
+RUNS=${1:-5}
 STOCKFISH=/usr/games/stockfish
 BUILD=build/bench-perft
 
@@ -41,31 +49,38 @@ stockfishPerft() {
     echo "$nodes $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')"
 }
 
-# ourPerft NAME DEPTH: prints "nodes seconds" for one count.
+# ourPerft FEN DEPTH: prints "nodes seconds" for one count.
 ourPerft() { "$PERFT" "$1" "$2" | awk '{ print $6, $7 }'; }
 
-# best FUNCTION ARGS...: the fastest of RUNS runs, as "nodes seconds".
-best() {
-    local i out bestOut="" bestTime=""
-    for ((i = 0; i < RUNS; i++)); do
-        out=$("$@")
-        if [ -z "$bestTime" ] || awk -v a="${out#* }" -v b="$bestTime" 'BEGIN { exit !(a < b) }'; then
-            bestOut=$out
-            bestTime=${out#* }
-        fi
-    done
-    echo "$bestOut"
+# windowsPerft FEN DEPTH: the same count by the Windows program under Wine.
+windowsPerft() { /usr/lib/wine/wine64 "$PERFT_EXE" "$1" "$2" 2>/dev/null | tr -d '\r' | awk '{ print $6, $7 }'; }
+
+# faster A B: the faster of two "nodes seconds" results (A when B is empty).
+faster() {
+    if [ -z "$2" ] || awk -v a="${1#* }" -v b="${2#* }" 'BEGIN { exit !(a < b) }'; then echo "$1"; else echo "$2"; fi
 }
 
-echo "Fastest of $RUNS runs; rates in millions of nodes per second."
+# race A B ARGS...: RUNS runs of the counts "A ARGS" and "B ARGS", taken in
+# turn so that both see the same load; prints the fastest of each on a line.
+race() {
+    local a=$1 b=$2 i bestA="" bestB=""
+    shift 2
+    for ((i = 0; i < RUNS; i++)); do
+        bestA=$(faster "$("$a" "$@")" "$bestA")
+        bestB=$(faster "$("$b" "$@")" "$bestB")
+    done
+    echo "$bestA $bestB"
+}
+
+echo "Fastest of $RUNS runs each, taken in turn; rates in millions of nodes per second."
 printf '%-10s %5s | %12s %8s %8s | %12s %8s %8s | %6s\n' position depth "genLegal" seconds "M n/s" \
     "Stockfish" seconds "M n/s" ratio
 status=0
-for job in "initial|rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1|6" \
-           "kiwipete|r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1|5"; do
+JOBS=("initial|rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1|6"
+      "kiwipete|r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1|5")
+for job in "${JOBS[@]}"; do
     IFS='|' read -r name fen depth <<<"$job"
-    read -r ourNodes ourTime <<<"$(best ourPerft "$name" "$depth")"
-    read -r sfNodes sfTime <<<"$(best stockfishPerft "$fen" "$depth")"
+    read -r ourNodes ourTime sfNodes sfTime <<<"$(race ourPerft stockfishPerft "$fen" "$depth")"
     awk -v n="$name" -v d="$depth" -v on="$ourNodes" -v ot="$ourTime" -v sn="$sfNodes" -v st="$sfTime" 'BEGIN {
         ours = on / ot / 1e6; sf = sn / st / 1e6;
         printf "%-10s %5d | %12d %8.3f %8.1f | %12d %8.3f %8.1f | %6.2f\n", n, d, on, ot, ours, sn, st, sf, ours / sf }'
@@ -74,4 +89,27 @@ for job in "initial|rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1|6" 
 done
 [ $status -eq 0 ] && echo "genLegal runs at half Stockfish's rate or more on both." ||
     echo "genLegal runs below half Stockfish's rate on at least one."
+
+if [ $WINDOWS -eq 1 ]; then
+    mkdir -p build/bench-perft-mingw
+    PERFT_EXE=build/bench-perft-mingw/velkaris-perft.exe
+    x86_64-w64-mingw32-g++-posix -std=c++17 -O3 -DNDEBUG -Wall -Wextra -Wpedantic -static -I. \
+        core/*.cpp bot/*.cpp tools/notation.cpp tests/support/reference_rules.cpp bench/perft/perft_tool.cpp \
+        -o "$PERFT_EXE"
+    WINEPREFIX=$(mktemp -d)
+    export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
+    echo
+    printf '%-10s %5s | %12s %8s %8s | %12s %8s %8s | %6s\n' position depth "native" seconds "M n/s" \
+        "Wine .exe" seconds "M n/s" ratio
+    for job in "${JOBS[@]}"; do
+        IFS='|' read -r name fen depth <<<"$job"
+        read -r nNodes nTime wNodes wTime <<<"$(race ourPerft windowsPerft "$fen" "$depth")"
+        awk -v n="$name" -v d="$depth" -v on="$nNodes" -v ot="$nTime" -v wn="$wNodes" -v wt="$wTime" 'BEGIN {
+            a = on / ot / 1e6; b = wn / wt / 1e6;
+            printf "%-10s %5d | %12d %8.3f %8.1f | %12d %8.3f %8.1f | %6.2f\n", n, d, on, ot, a, wn, wt, b, b / a }'
+    done
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+fi
 exit $status
