@@ -2,15 +2,21 @@
 // for chooseBotMove and, side by side, for the literal reference choice.
 //
 // One benchmark per (chooser, level, position), named chooser/L<level>/p<NN>;
-// Google Benchmark prints them as the per-position table, and a summary per
-// chooser and level follows: median and worst milliseconds per reply over
-// the positions, nodes per reply and nodes per second.
+// Google Benchmark prints them as the per-position table (time per reply,
+// legal moves, nodes per reply, nodes per second), and a summary per chooser
+// and level follows: median and worst CPU milliseconds per reply over the
+// positions, mean and largest nodes per reply, and nodes per second as the
+// suite's nodes over the suite's time.
 //
 // Nodes are the positions the search visits (alphabeta calls), counted once
 // per position by a separate counting pass (node_count.h), never inside the
 // timed bot. Level 0 is seeded with srand(LEVEL0_SEED) at the start of every
 // benchmark run, so its mix of random replies (no search, no node) and
-// searched ones is the same in every run; its node count replays the draws.
+// searched ones depends only on the number of iterations; its node count
+// replays the same draws.
+//
+//   build/release/bench/bot/velkaris_bot_bench [--benchmark_repetitions=3]
+//       [--benchmark_filter=^bot/L2]
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
