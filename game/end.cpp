@@ -11,12 +11,22 @@ const char16_t* const BOX_WON = u"Вы выиграли! Мат.\nСыграть
 const char16_t* const BOX_LOST = u"Вы проиграли (Мат).\nСыграть реванш?";
 const char16_t* const BOX_STALEMATE = u"Ничья (Пат).";
 
+// showResult marks the window for painting and opens the result box. The box
+// runs its own message loop, which then paints the final position and the
+// result behind it: without the mark the window would keep showing the
+// position before the last move (and "Бот думает...") until the box closed.
+bool showResult(WindowHandle hwnd, const char16_t* text, unsigned buttons) {
+    platformRepaint(hwnd);
+    return platformMessageBox(hwnd, text, BOX_CAPTION, buttons | BOX_ICONINFORMATION);
+}
+
 }  // namespace
 
 // checkEnd refreshes gLegal for the side to move and, when that side has no
-// legal move, ends the game: the result goes into the status line before the
-// box opens, so a repaint while the box is up shows it. Only a Yes to the
-// rematch question after a mate starts a new game. It never repaints.
+// legal move, ends the game: the result goes into the status line and the
+// window is marked for painting before the box opens, so the box is shown
+// over the final position. Only a Yes to the rematch question after a mate
+// starts a new game; the caller repaints after the box has closed.
 void checkEnd(WindowHandle hwnd) {
     gLegal = genLegal(gPos);
     if (!gLegal.empty()) return;
@@ -26,13 +36,13 @@ void checkEnd(WindowHandle hwnd) {
     const int king = findKing(gPos, side);
     if (king >= 0 && !isAttacked(gPos, king, -side)) {
         gStatus = TEXT_STALEMATE;
-        platformMessageBox(hwnd, BOX_STALEMATE, BOX_CAPTION, BOX_OK | BOX_ICONINFORMATION);
+        showResult(hwnd, BOX_STALEMATE, BOX_OK);
         return;
     }
 
     // Mate; a side without a king counts as mated.
     const bool playerWon = side == BLACK;
     gStatus = playerWon ? TEXT_WON : TEXT_LOST;
-    if (platformMessageBox(hwnd, playerWon ? BOX_WON : BOX_LOST, BOX_CAPTION, BOX_YESNO | BOX_ICONINFORMATION))
+    if (showResult(hwnd, playerWon ? BOX_WON : BOX_LOST, BOX_YESNO))
         newGame();
 }

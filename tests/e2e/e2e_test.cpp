@@ -45,7 +45,6 @@ const wchar_t TEXT_NEW_GAME[] = L"Новая партия — ваш ход (Б�
 const wchar_t TEXT_YOUR_MOVE[] = L"Ваш ход (Белые)";
 const wchar_t TEXT_CHECK[] = L"Шах! Ваш ход (Белые)";
 const wchar_t TEXT_LOST[] = L"Вы проиграли (Мат)";
-const wchar_t TEXT_THINKING[] = L"Бот думает...";
 const wchar_t* const TEXT_LEVEL[3] = {L"Уровень бота: Новичок (400)", L"Уровень бота: Любитель (1000)",
                                       L"Уровень бота: Мастер (1600)"};
 
@@ -273,9 +272,8 @@ protected:
 
     // playLostGame plays the line in which the level 1 bot mates at once:
     // 1. a3 d5 2. f3 e5 3. g4 Qh4#. It returns the mate's message box; v
-    // becomes the final view, thinking (if given) the view painted just
-    // before the bot's search.
-    HWND playLostGame(View& v, View* thinking = nullptr) {
+    // becomes the final view.
+    HWND playLostGame(View& v) {
         const char* line[3][2] = {{"a2", "a3"}, {"f2", "f3"}, {"g2", "g4"}};
         for (int i = 0; i < 2; ++i) {
             move(v, line[i][0], line[i][1], 1);
@@ -284,14 +282,6 @@ protected:
         clickSquare(sq("g2"), v.flipped);
         RECT r = cellOf(sq("g4"), v.flipped);
         if (!clickAt(app.hwnd, r.left + CELL / 2, r.top + CELL / 2)) return nullptr;
-        if (thinking) {
-            *thinking = v;
-            thinking->pos = applyMove(v.pos, *v.legal.find(sq("g2"), sq("g4")));
-            thinking->legal = genLegal(thinking->pos);
-            thinking->lastFrom = sq("g2");
-            thinking->lastTo = sq("g4");
-            thinking->status = TEXT_THINKING;
-        }
         playTurn(v, sq("g2"), sq("g4"), 1);
         EXPECT_TRUE(v.legal.empty() && inCheck(v.pos, WHITE)) << "the model's line does not end in mate";
         v.status = TEXT_LOST;
@@ -485,8 +475,8 @@ TEST_F(E2E, NewGameButtonKeepsOrientationAndLevel) {
 }
 
 TEST_F(E2E, LostGameOffersARematch) {
-    View v = startView(), thinking;
-    HWND box = playLostGame(v, &thinking);
+    View v = startView();
+    HWND box = playLostGame(v);
     ASSERT_NE(box, nullptr) << "no message box after the bot's mate";
     EXPECT_EQ(windowText(box), L"Velkaris");
     std::wstring text;
@@ -499,17 +489,14 @@ TEST_F(E2E, LostGameOffersARematch) {
     EXPECT_EQ(text, L"Вы проиграли (Мат).\nСыграть реванш?");
     EXPECT_EQ(buttons, (std::set<int>{IDYES, IDNO}));
 
-    // While the box is open the window still shows what was painted before
-    // the bot's search: the player's move and "Бот думает...". A repaint
-    // then already shows the mate and the result. The box hides part of it.
+    // The box opens over the final position: the bot's mating move and the
+    // result in the status line, not the picture painted before the search
+    // (the player's move and "Бот думает..."). The box hides part of it.
     RECT hidden;
     GetWindowRect(box, &hidden);
     MapWindowPoints(nullptr, app.hwnd, reinterpret_cast<POINT*>(&hidden), 2);
     waitIdle(app.hwnd);
-    expectPicture(thinking, "with the box open", hidden);
-    InvalidateRect(app.hwnd, nullptr, FALSE);
-    waitIdle(app.hwnd);
-    expectPicture(v, "repainted with the box open", hidden);
+    expectPicture(v, "with the box open", hidden);
 
     answer(box, IDYES);
     View rematch = startView();

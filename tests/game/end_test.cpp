@@ -65,9 +65,13 @@ TEST_F(GameTest, CheckEndRefreshesTheMovesAndEndsTheGameWithItsBox) {
             continue;
         }
 
-        // One box and nothing else: the caller repaints.
-        ASSERT_EQ(fake::calls().size(), 1u);
-        const PlatformCall& box = fake::calls()[0];
+        // A repaint request, so that the box opens over the final position,
+        // then the box and nothing else: the caller repaints after it.
+        ASSERT_EQ(fake::calls().size(), 2u);
+        EXPECT_EQ(fake::calls()[0].kind, CallKind::Repaint);
+        EXPECT_EQ(fake::calls()[0].game.status, GameText(c.status));
+        EXPECT_EQ(fake::calls()[0].game.pos, p);
+        const PlatformCall& box = fake::calls()[1];
         EXPECT_EQ(box.kind, CallKind::MessageBox);
         EXPECT_EQ(box.window, MAIN_WINDOW);
         EXPECT_EQ(box.text, GameText(c.box));

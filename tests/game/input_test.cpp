@@ -67,7 +67,7 @@ Outcome playCheckedTurn(Move m, bool answer) {
     clickSquare(m.to);
 
     const std::vector<PlatformCall>& calls = fake::calls();
-    const size_t expected = outcome == Outcome::GoesOn ? 4 : 5;
+    const size_t expected = outcome == Outcome::GoesOn ? 4 : 6;
     EXPECT_EQ(calls.size(), expected);
     if (calls.size() != expected) return outcome;
     EXPECT_EQ(calls[0].kind, CallKind::Repaint);
@@ -86,7 +86,10 @@ Outcome playCheckedTurn(Move m, bool answer) {
     EXPECT_FALSE(shown.gameOver);
 
     if (outcome != Outcome::GoesOn) {
-        const PlatformCall& box = calls[3];
+        // The box opens over the final position, marked for painting first.
+        EXPECT_EQ(calls[3].kind, CallKind::Repaint);
+        EXPECT_EQ(calls[3].game.pos, result);
+        const PlatformCall& box = calls[4];
         EXPECT_EQ(box.kind, CallKind::MessageBox);
         EXPECT_EQ(box.game.pos, result);
         EXPECT_TRUE(box.game.gameOver);
