@@ -33,10 +33,22 @@ Pos applyMove(const Pos& p, Move m) {
     // constant of its back rank's colour; the corner is not read.
     if ((piece == KING || piece == -KING) && std::abs(m.to - m.from) == 2) {
         switch (m.to) {
-        case SQ_G1: q.board[SQ_H1] = EMPTY; q.board[SQ_F1] = ROOK; break;
-        case SQ_C1: q.board[SQ_A1] = EMPTY; q.board[SQ_D1] = ROOK; break;
-        case SQ_G8: q.board[SQ_H8] = EMPTY; q.board[SQ_F8] = -ROOK; break;
-        case SQ_C8: q.board[SQ_A8] = EMPTY; q.board[SQ_D8] = -ROOK; break;
+        case SQ_G1:
+            q.board[SQ_H1] = EMPTY;
+            q.board[SQ_F1] = ROOK;
+            break;
+        case SQ_C1:
+            q.board[SQ_A1] = EMPTY;
+            q.board[SQ_D1] = ROOK;
+            break;
+        case SQ_G8:
+            q.board[SQ_H8] = EMPTY;
+            q.board[SQ_F8] = -ROOK;
+            break;
+        case SQ_C8:
+            q.board[SQ_A8] = EMPTY;
+            q.board[SQ_D8] = -ROOK;
+            break;
         default: break;
         }
     }

@@ -62,9 +62,7 @@ struct Move {
     std::int32_t promo;
 };
 
-inline bool operator==(const Move& a, const Move& b) {
-    return a.from == b.from && a.to == b.to && a.promo == b.promo;
-}
+inline bool operator==(const Move& a, const Move& b) { return a.from == b.from && a.to == b.to && a.promo == b.promo; }
 inline bool operator!=(const Move& a, const Move& b) { return !(a == b); }
 
 // MoveList: an ordered, growable sequence of moves, owned by value. The first

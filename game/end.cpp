@@ -43,6 +43,5 @@ void checkEnd(WindowHandle hwnd) {
     // Mate; a side without a king counts as mated.
     const bool playerWon = side == BLACK;
     gStatus = playerWon ? TEXT_WON : TEXT_LOST;
-    if (showResult(hwnd, playerWon ? BOX_WON : BOX_LOST, BOX_YESNO))
-        newGame();
+    if (showResult(hwnd, playerWon ? BOX_WON : BOX_LOST, BOX_YESNO)) newGame();
 }

@@ -7,20 +7,20 @@
 #include "game/platform.h"
 #include "game/text.h"
 
-extern Pos gPos;            // the current position
-extern MoveList gLegal;     // genLegal(gPos), whenever the program waits for input
-extern GameText gStatus;    // the status line
-extern bool gGameOver;      // the side to move has no legal move
-extern bool gFlipped;       // the board is shown from Black's side
-extern int gSelected;       // the selected square, or -1
-extern int gLastFrom;       // origin of the last move played, or -1
-extern int gLastTo;         // destination of the last move played, or -1
-extern int gBotLevel;       // 0, 1 or 2
+extern Pos gPos;          // the current position
+extern MoveList gLegal;   // genLegal(gPos), whenever the program waits for input
+extern GameText gStatus;  // the status line
+extern bool gGameOver;    // the side to move has no legal move
+extern bool gFlipped;     // the board is shown from Black's side
+extern int gSelected;     // the selected square, or -1
+extern int gLastFrom;     // origin of the last move played, or -1
+extern int gLastTo;       // destination of the last move played, or -1
+extern int gBotLevel;     // 0, 1 or 2
 
 // The status texts.
-extern const char16_t* const TEXT_START;         // initial status
+extern const char16_t* const TEXT_START;  // initial status
 extern const char16_t* const TEXT_NEW_GAME;
-extern const char16_t* const TEXT_LEVEL[3];      // after each level button
+extern const char16_t* const TEXT_LEVEL[3];  // after each level button
 extern const char16_t* const TEXT_THINKING;
 extern const char16_t* const TEXT_CHECK_YOUR_MOVE;
 extern const char16_t* const TEXT_YOUR_MOVE;

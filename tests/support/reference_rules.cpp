@@ -61,7 +61,8 @@ void genKing(const Pos& p, int s, MoveList& out) {
         for (int dc = -1; dc <= 1; ++dc) {
             if (dr == 0 && dc == 0) continue;
             const int rr = r + dr, cc = c + dc;
-            if (onBoard(rr, cc) && emptyOrEnemy(p.board[squareAt(rr, cc)], side)) out.push_back({s, squareAt(rr, cc), 0});
+            if (onBoard(rr, cc) && emptyOrEnemy(p.board[squareAt(rr, cc)], side))
+                out.push_back({s, squareAt(rr, cc), 0});
         }
 
     // Castling, tested on the position before the move; no castling in check.
@@ -78,8 +79,8 @@ void genKing(const Pos& p, int s, MoveList& out) {
         if ((p.castle & CASTLE_BK) && b[SQ_F8] == EMPTY && b[SQ_G8] == EMPTY && b[SQ_H8] == -ROOK &&
             !isAttacked(p, SQ_F8, WHITE) && !isAttacked(p, SQ_G8, WHITE))
             out.push_back({SQ_E8, SQ_G8, 0});
-        if ((p.castle & CASTLE_BQ) && b[SQ_A8] == -ROOK && b[SQ_B8] == EMPTY && b[SQ_C8] == EMPTY && b[SQ_D8] == EMPTY &&
-            !isAttacked(p, SQ_D8, WHITE) && !isAttacked(p, SQ_C8, WHITE))
+        if ((p.castle & CASTLE_BQ) && b[SQ_A8] == -ROOK && b[SQ_B8] == EMPTY && b[SQ_C8] == EMPTY &&
+            b[SQ_D8] == EMPTY && !isAttacked(p, SQ_D8, WHITE) && !isAttacked(p, SQ_C8, WHITE))
             out.push_back({SQ_E8, SQ_C8, 0});
     }
 }
