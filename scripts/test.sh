@@ -63,7 +63,7 @@ if [ -x tests/fuzz/run.sh ]; then
   echo "== fuzz"
   if tests/fuzz/run.sh >build/logs/fuzz.log 2>&1; then :; else status=1; fi
   tail -n 3 build/logs/fuzz.log | sed 's/^/   /'
-  summary+=("fuzz: $(tail -n 1 build/logs/fuzz.log)")
+  summary+=("$(tail -n 1 build/logs/fuzz.log)")
 fi
 
 echo

@@ -14,7 +14,9 @@
 // of the initial position.
 //
 // Every input must end in a result or in the reader's one-line error; any
-// broken promise below aborts, and the sanitizers catch the rest.
+// broken promise below aborts, and the sanitizers catch the rest. The same
+// input also runs through the tool's own command dispatch (runCli), with the
+// parameter as command-line text, some of it malformed on purpose.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,9 +24,11 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bot/bot.h"
 #include "core/rules.h"
+#include "tools/cli_commands.h"
 #include "tools/notation.h"
 #include "tools/perft.h"
 
@@ -117,6 +121,53 @@ void runCommand(char cmd, int param, const Pos& p, std::string_view fen) {
     }
 }
 
+// paramText is the command-line text of the parameter: its value, reduced
+// to the command's range, or for a control byte a malformed number.
+std::string paramText(std::uint8_t raw, int reduced) {
+    static const char* const BAD[] = {"", "-1", "99999999999999999999", "1x", "+1", "0x1", " 1"};
+    if (raw < 0x20) return BAD[raw % (sizeof BAD / sizeof BAD[0])];
+    return std::to_string(reduced);
+}
+
+// runTool runs the command through runCli, as a command line reaches it (an
+// argument ends at its first NUL byte, as in argv), and checks the tool's
+// promise: status 0 with an answer, or 2 with one line on standard error
+// and no answer; a FEN the reader refuses is refused with the reader's words.
+void runTool(char cmd, std::uint8_t raw, int param, std::string_view fen) {
+    const std::string fenArg(fen.substr(0, fen.find('\0')));
+    std::vector<std::string> args;
+    switch (cmd) {
+    case 'm': args = {"moves", fenArg}; break;
+    case 'p': args = {"perft", fenArg, paramText(raw, param % 3)}; break;
+    case 'd': args = {"divide", fenArg, paramText(raw, 1 + param % 2)}; break;
+    case 'e': args = {"eval", fenArg}; break;
+    case 's':
+        args = {"search", fenArg, paramText(raw, param % 2)};
+        if (param & 2) {
+            args.push_back(std::to_string(-(param * 37)));
+            args.push_back(std::to_string(param * 53));
+        }
+        break;
+    default: args = {"bot", fenArg, paramText(raw, param % 3), "--seed", std::to_string(raw)}; break;
+    }
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    std::string out, err;
+    const int status = runCli(views, out, err);
+    check(status == 0 || status == 2, "the tool's status is neither 0 nor 2", fen);
+    if (status == 0) {
+        check(err.empty() && !out.empty() && out.back() == '\n', "an answer without its line, or with an error", fen);
+    } else {
+        check(out.empty(), "an error with an answer", fen);
+        check(err.size() > 1 && err.back() == '\n' && clearError(err.substr(0, err.size() - 1)),
+              "the tool's error is not one printable line", fen);
+    }
+    Pos p{};
+    std::string error;
+    if (!readFen(fenArg, p, error))
+        check(status == 2 && err.find(error) != std::string::npos, "a refused FEN was not refused with its reason",
+              fen);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -125,6 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!std::memchr(COMMANDS, cmd, sizeof COMMANDS)) cmd = COMMANDS[(size > 0 ? data[0] : 0) % sizeof COMMANDS];
     const int param = size > 1 ? (data[1] >= '0' && data[1] <= '9' ? data[1] - '0' : data[1]) : 0;
     const std::string_view fen(reinterpret_cast<const char*>(data) + (size > 2 ? 2 : size), size > 2 ? size - 2 : 0);
+
+    runTool(cmd, size > 1 ? data[1] : 0, param, fen);
 
     // A failed read leaves the position alone and names the fault.
     Pos p;
