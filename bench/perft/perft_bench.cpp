@@ -11,10 +11,9 @@
 #include "core/rules.h"
 #include "tests/support/reference_rules.h"
 #include "tools/notation.h"
+#include "tools/perft.h"
 
 namespace {
-
-using Generator = MoveList (*)(const Pos&);
 
 const char* const PERFT_FENS[] = {
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
@@ -31,15 +30,6 @@ const char* const BUSY_FENS[] = {
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
 };
 
-template <Generator GEN>
-std::uint64_t countLeaves(const Pos& p, int depth) {
-    const MoveList moves = GEN(p);
-    if (depth == 1) return static_cast<std::uint64_t>(moves.size());
-    std::uint64_t n = 0;
-    for (const Move& m : moves) n += countLeaves<GEN>(applyMove(p, m), depth - 1);
-    return n;
-}
-
 // Perft of position range(0) to depth range(1); the rate counter is leaves per second.
 template <Generator GEN>
 void perft(benchmark::State& state) {
@@ -47,7 +37,7 @@ void perft(benchmark::State& state) {
     const int depth = static_cast<int>(state.range(1));
     std::uint64_t leaves = 0;
     for (auto _ : state) {
-        leaves = countLeaves<GEN>(p, depth);
+        leaves = perftWith<GEN>(p, depth);
         benchmark::DoNotOptimize(leaves);
     }
     state.counters["nodes"] = static_cast<double>(leaves);

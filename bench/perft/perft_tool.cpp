@@ -22,27 +22,15 @@
 #include "core/rules.h"
 #include "tests/support/reference_rules.h"
 #include "tools/notation.h"
+#include "tools/perft.h"
 
 namespace {
 
 const char* const INITIAL_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 const char* const KIWIPETE_FEN = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 
-using Generator = MoveList (*)(const Pos&);
-
-// countLeaves is the one perft harness for both generators.
-template <Generator GEN>
-std::uint64_t countLeaves(const Pos& p, int depth) {
-    const MoveList moves = GEN(p);
-    if (depth == 1) return static_cast<std::uint64_t>(moves.size());
-    std::uint64_t n = 0;
-    for (const Move& m : moves) n += countLeaves<GEN>(applyMove(p, m), depth - 1);
-    return n;
-}
-
-std::uint64_t perftWith(bool reference, const Pos& p, int depth) {
-    if (depth <= 0) return 1;
-    return reference ? countLeaves<referenceGenLegal>(p, depth) : countLeaves<genLegal>(p, depth);
+std::uint64_t countLeaves(bool reference, const Pos& p, int depth) {
+    return reference ? perftWith<referenceGenLegal>(p, depth) : perftWith<genLegal>(p, depth);
 }
 
 struct Job {
@@ -87,7 +75,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         const auto start = std::chrono::steady_clock::now();
-        const std::uint64_t nodes = perftWith(reference, p, job.depth);
+        const std::uint64_t nodes = countLeaves(reference, p, job.depth);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%-9s %-9s depth %d  nodes %12llu  %8.3f s  %8.2f M nodes/s\n",
                     reference ? "reference" : "genLegal", job.name.c_str(), job.depth,

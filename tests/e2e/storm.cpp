@@ -23,6 +23,7 @@
 #include "bot/bot.h"
 #include "core/rules.h"
 #include "tests/e2e/driver.h"
+#include "tests/support/rng.h"
 
 namespace {
 
@@ -32,19 +33,6 @@ constexpr Rgb SELECTED = {246, 246, 105};
 constexpr Rgb LAST_MOVE = {220, 225, 118};
 constexpr Rgb WHITE_PIECE = {255, 255, 255};
 constexpr DWORD ANSWER_TIMEOUT_MS = 20000;  // a busy program must still answer within this
-
-// splitmix64, so that a seed names the same storm everywhere.
-struct Rng {
-    std::uint64_t state;
-    std::uint64_t next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-    bool chance(int percent) { return below(100) < percent; }
-};
 
 int envNumber(const wchar_t* name, int fallback) {
     const int n = _wtoi(envText(name).c_str());

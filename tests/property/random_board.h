@@ -10,21 +10,7 @@
 #include <string>
 
 #include "core/chess.h"
-
-// Rng: splitmix64, the same sequence on every compiler and platform.
-struct Rng {
-    std::uint64_t state;
-
-    std::uint64_t next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    // below returns 0 .. n-1 (n > 0).
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-    bool chance(int percent) { return below(100) < percent; }
-};
+#include "tests/support/rng.h"
 
 // The kinds of random board, picked in turn by board number.
 enum BoardKind { KIND_DENSE, KIND_SPARSE, KIND_CASTLING, KIND_QUEENS, KIND_COUNT };

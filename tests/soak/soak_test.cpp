@@ -24,6 +24,7 @@
 #include "game/game.h"
 #include "game/geometry.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/rng.h"
 
 namespace {
 
@@ -36,19 +37,6 @@ WindowHandle const WINDOW = reinterpret_cast<WindowHandle>(static_cast<std::uint
 // and is the slow one, so it gets fewer and shorter games.
 constexpr int GAMES[3] = {1500, 500, 24};
 constexpr int MOVE_CAP[3] = {80, 60, 30};
-
-// splitmix64: the same sequence with every compiler.
-struct Rng {
-    std::uint64_t state;
-    std::uint64_t next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-    bool chance(int percent) { return below(100) < percent; }
-};
 
 int percent() {
     const char* v = std::getenv("VELKARIS_SOAK_PERCENT");
