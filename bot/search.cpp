@@ -4,21 +4,24 @@
 
 #include "core/rules.h"
 
+namespace {
+
+// noMoveScore is the score of a side to move without a legal move: mated
+// when in check (a side without a king is), with the remaining depth so that
+// the quicker mate counts more; otherwise stalemate, 0.
+int noMoveScore(const Pos& pos, int depth) {
+    if (!inCheck(pos, pos.side)) return 0;
+    return pos.side == WHITE ? -MATE - depth : MATE + depth;
+}
+
+}  // namespace
+
 int alphabeta(const Pos& pos, int depth, int alpha, int beta) {
     // Leaf: only whether a legal move exists matters before the evaluation.
-    if (depth <= 0) {
-        if (hasLegalMove(pos)) return evaluate(pos);
-        if (!inCheck(pos, pos.side)) return 0;
-        return pos.side == WHITE ? -MATE - depth : MATE + depth;
-    }
+    if (depth <= 0) return hasLegalMove(pos) ? evaluate(pos) : noMoveScore(pos, depth);
 
     const MoveList moves = genLegal(pos);
-
-    // No legal move: mate when in check (a side without a king is), else stalemate.
-    if (moves.empty()) {
-        if (!inCheck(pos, pos.side)) return 0;
-        return pos.side == WHITE ? -MATE - depth : MATE + depth;
-    }
+    if (moves.empty()) return noMoveScore(pos, depth);
 
     if (pos.side == WHITE) {
         int best = -INF;

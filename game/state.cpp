@@ -23,7 +23,7 @@ const char16_t* const TEXT_STALEMATE = u"Ничья (Пат)";
 // empty until then. gStatus is defined before gLegal, so it is constructed
 // first and destroyed last.
 Pos gPos = {};
-GameText gStatus = u"Ваш ход (Белые) — Офлайн-режим";
+GameText gStatus = TEXT_START;
 MoveList gLegal;
 bool gGameOver = false;
 bool gFlipped = false;
