@@ -5,7 +5,7 @@ set -euo pipefail
 
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-for p in cmake g++ make libgtest-dev libbenchmark-dev valgrind \
+for p in cmake g++ make clang-format libgtest-dev libbenchmark-dev valgrind \
          clang libclang-rt-14-dev \
          g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix \
          wine64 xvfb fonts-dejavu-core imagemagick; do
