@@ -206,18 +206,24 @@ Image captureWindow(HWND hwnd) {
     return out;
 }
 
-bool clickAt(HWND hwnd, int x, int y) {
+bool clickAt(HWND hwnd, int x, int y, WORD heldKey) {
     POINT pt = {x, y};
     ClientToScreen(hwnd, &pt);
     SetCursorPos(pt.x, pt.y);
     POINT at;
     GetCursorPos(&at);
     if (at.x != pt.x || at.y != pt.y) return false;
-    INPUT input[2] = {};
-    input[0].type = input[1].type = INPUT_MOUSE;
-    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    return SendInput(2, input, sizeof(INPUT)) == 2;
+    // Key down, button down, button up, key up; without a key, the buttons only.
+    INPUT input[4] = {};
+    input[0].type = input[3].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = input[3].ki.wVk = heldKey;
+    input[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    input[1].type = input[2].type = INPUT_MOUSE;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    INPUT* first = heldKey ? input : input + 1;
+    const UINT count = heldKey ? 4 : 2;
+    return SendInput(count, first, sizeof(INPUT)) == count;
 }
 
 bool clickChild(HWND child) {

@@ -82,9 +82,10 @@ Image capture(HWND hwnd);
 Image captureWindow(HWND hwnd);
 
 // clickAt presses and releases the left mouse button at client point (x, y)
-// with real input: the cursor is put there and the button events injected.
+// with real input: the cursor is put there and the button events injected,
+// with the key heldKey (VK_SHIFT, say) held down around them unless it is 0.
 // It returns false if the cursor did not get there.
-bool clickAt(HWND hwnd, int x, int y);
+bool clickAt(HWND hwnd, int x, int y, WORD heldKey = 0);
 // clickChild clicks the middle of a child window (a button of the main
 // window or of a message box).
 bool clickChild(HWND child);

@@ -251,10 +251,11 @@ protected:
         waitIdle(app.hwnd);
     }
 
-    // clickSquare clicks the middle of square s as the board is shown.
-    void clickSquare(int s, bool flipped, int clicks = 1) {
+    // clickSquare clicks the middle of square s as the board is shown, with
+    // heldKey held down unless it is 0.
+    void clickSquare(int s, bool flipped, int clicks = 1, WORD heldKey = 0) {
         const RECT r = cellOf(s, flipped);
-        for (int i = 0; i < clicks; ++i) ASSERT_TRUE(clickAt(app.hwnd, r.left + CELL / 2, r.top + CELL / 2));
+        for (int i = 0; i < clicks; ++i) ASSERT_TRUE(clickAt(app.hwnd, r.left + CELL / 2, r.top + CELL / 2, heldKey));
         waitIdle(app.hwnd);
     }
 
@@ -567,6 +568,18 @@ TEST_F(E2E, DoubleClickActsAsTwoClicks) {
     playTurn(v, sq("e2"), sq("e4"), 1);
     v.selected = sq("e4");
     expectPicture(v, "after a double click on e4");
+}
+
+// Shift or Ctrl held during a board click changes nothing: Shift+click
+// selects the pawn, Ctrl+click plays it.
+TEST_F(E2E, ClicksWithShiftOrCtrlHeldActAsPlainClicks) {
+    View v = startView();
+    clickSquare(sq("e2"), false, 1, VK_SHIFT);
+    v.selected = sq("e2");
+    expectPicture(v, "e2 clicked with Shift held");
+    clickSquare(sq("e4"), false, 1, VK_CONTROL);
+    playTurn(v, sq("e2"), sq("e4"), 1);
+    expectPicture(v, "e4 clicked with Ctrl held");
 }
 
 TEST_F(E2E, StartedMinimisedPaintsWhenRestored) {
