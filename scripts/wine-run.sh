@@ -36,4 +36,9 @@ if [ ! -f "$prefix/.velkaris-ready" ]; then
   touch "$prefix/.velkaris-ready"
 fi
 exec 9>&-
+# A server that outlives each program by 30 s: with Wine's default of a few
+# seconds, a program of `ctest -j` could connect just as the server of the
+# one before was going away ("recvmsg: Connection reset by peer"). Starting
+# it fails harmlessly when one is already running.
+"$WINESERVER" -p30 >/dev/null 2>&1 || true
 exec "$WINE" "$@"
