@@ -35,10 +35,16 @@ if [ ! -f "$prefix/.velkaris-ready" ]; then
   "$WINESERVER" -w  # the registry is on disk once the server has gone
   touch "$prefix/.velkaris-ready"
 fi
-exec 9>&-
 # A server that outlives each program by 30 s: with Wine's default of a few
 # seconds, a program of `ctest -j` could connect just as the server of the
 # one before was going away ("recvmsg: Connection reset by peer"). Starting
-# it fails harmlessly when one is already running.
-"$WINESERVER" -p30 >/dev/null 2>&1 || true
+# it fails (status 2) when one is already running. A new server's first
+# program also starts Wine's background services, which live as long as the
+# server and keep every file they inherit open: so a no-op program starts
+# them here, on /dev/null and without the lock, rather than the caller's
+# program, whose output pipe CTest would then wait on for those 30 s.
+if "$WINESERVER" -p30 </dev/null >/dev/null 2>&1 9>&-; then
+  "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
+fi
+exec 9>&-
 exec "$WINE" "$@"
