@@ -1,6 +1,6 @@
 # Cross build for 32-bit Windows with Debian's MinGW-w64 (posix threads).
-# The preset mingw-x86 builds it without tests; a test run would need Wine
-# with 32-bit support (wine32), which the emulator below then uses.
+# CTest runs the Windows test programs under Wine, which needs its 32-bit
+# half (wine32:i386) for them.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)

@@ -2,10 +2,17 @@
 # wine-run.sh PROGRAM [ARGS...]: runs a Windows console program under Wine
 # in the project's own prefix and exits with the program's exit code. CTest
 # uses it as the emulator of the cross builds (test discovery and the unit
-# tests). The prefix, $VELKARIS_WINEPREFIX or one per user under $TMPDIR,
+# tests). `wine-run.sh --make-prefix` only makes the prefix (the end-to-end
+# runs copy theirs from one made so). The prefix, $VELKARIS_WINEPREFIX or one per user under $TMPDIR,
 # is made once; a lock lets the parallel tests of `ctest -j` wait for it
 # rather than all making it at the same time. A user's own WINEPREFIX is
 # never used. The programs need no display, so none is handed to Wine.
+#
+# 32-bit programs need Wine's 32-bit half (Debian's wine32:i386) and a
+# prefix made while it was installed: only then does the prefix's syswow64
+# hold the 32-bit system DLLs. In a prefix made before, every 32-bit
+# program fails with "could not load kernel32.dll", and `wineboot -u` does
+# not fill syswow64 in; so such a prefix is made again, once.
 set -euo pipefail
 prefix=${VELKARIS_WINEPREFIX:-${TMPDIR:-/tmp}/velkaris-wine-$(id -u)}
 export WINEPREFIX=$prefix
@@ -22,18 +29,50 @@ if [ -z "$WINE" ] || [ -z "$WINESERVER" ]; then
   exit 127
 fi
 
+# Wine's 32-bit half: its loader next to wine64 and its DLLs.
+has_wine32() { [ -x "$(dirname "$WINE")/wine" ] && [ -d /usr/lib/i386-linux-gnu/wine/i386-windows ]; }
+# pe_machine EXE: the machine field of a Windows program's PE header
+# (014c for i686, 8664 for x86-64).
+pe_machine() {
+  local at
+  at=$(od -An -t u4 -j 60 -N 4 "$1" 2>/dev/null | tr -d ' ')
+  [ -n "$at" ] && od -An -t x2 -j $((at + 4)) -N 2 "$1" 2>/dev/null | tr -d ' '
+}
+
 mkdir -p "$(dirname "$prefix")"
 exec 9>"$prefix.lock"
 flock 9
+remake=""
 if [ ! -f "$prefix/.velkaris-ready" ]; then
-  # Nothing is kept from a prefix whose making was cut short.
+  remake="new"
+elif has_wine32 && [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
+  remake="made before Wine's 32-bit half was installed"
+fi
+if [ -n "$remake" ]; then
+  [ "$remake" = new ] || echo "wine-run.sh: making $prefix again: $remake" >&2
+  # Nothing is kept from a prefix whose making was cut short, nor from one
+  # without its 32-bit half; its server, if one runs, goes first.
+  if [ -d "$prefix" ]; then
+    "$WINESERVER" -k 2>/dev/null 9>&- || true
+    "$WINESERVER" -w 2>/dev/null 9>&- || true
+  fi
   rm -rf "$prefix"
   if ! "$WINE" wineboot -i >"$prefix.log" 2>&1; then
     echo "wine-run.sh: wineboot failed in $prefix (see $prefix.log)" >&2
     exit 1
   fi
   "$WINESERVER" -w  # the registry is on disk once the server has gone
-  touch "$prefix/.velkaris-ready"
+  if [ -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
+    echo "made with 32-bit support" >"$prefix/.velkaris-ready"
+  else
+    echo "made without 32-bit support" >"$prefix/.velkaris-ready"
+  fi
+fi
+[ "${1:-}" = --make-prefix ] && exit 0
+if [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ] && [ "$(pe_machine "${1:-}")" = 014c ]; then
+  echo "wine-run.sh: $1 is a 32-bit program and this Wine has no 32-bit half (wine32:i386):" \
+    "run scripts/install-deps.sh" >&2
+  exit 127
 fi
 # A server that outlives each program by 30 s: with Wine's default of a few
 # seconds, a program of `ctest -j` could connect just as the server of the

@@ -52,12 +52,12 @@ const wchar_t* const TEXT_LEVEL[3] = {L"Уровень бота: Новичок 
 const wchar_t* const GLYPH[13] = {L"\u265A", L"\u265B", L"\u265C", L"\u265D", L"\u265E", L"\u265F", L"",
                                   L"\u2659", L"\u2658", L"\u2657", L"\u2656", L"\u2655", L"\u2654"};
 
-struct ButtonSpec {
+struct ButtonWanted {
     int id;
     const wchar_t* caption;
     RECT rect;
 };
-const ButtonSpec BUTTON_SPECS[7] = {
+const ButtonWanted WANTED_BUTTONS[7] = {
     {101, L"Новая партия / Реванш", {544, 46, 734, 80}}, {102, L"Перевернуть доску", {544, 88, 734, 120}},
     {103, L"Бот: Новичок (400)", {544, 140, 734, 172}},  {104, L"Бот: Любитель (1000)", {544, 178, 734, 210}},
     {105, L"Бот: Мастер (1600)", {544, 216, 734, 248}},  {106, L"Онлайн (RU Сервер)", {544, 280, 734, 314}},
@@ -333,18 +333,18 @@ TEST_F(E2E, WindowHasItsClassTitleStyleSizeAndButtons) {
 
     const std::vector<Child> kids = children(w);
     ASSERT_EQ(kids.size(), 7u);
-    for (const ButtonSpec& spec : BUTTON_SPECS) {
-        SCOPED_TRACE(spec.id);
+    for (const ButtonWanted& want : WANTED_BUTTONS) {
+        SCOPED_TRACE(want.id);
         const Child* c = nullptr;
         for (const Child& k : kids)
-            if (k.id == spec.id) c = &k;
+            if (k.id == want.id) c = &k;
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(CharUpperW(std::wstring(c->cls).data()), std::wstring(L"BUTTON"));
-        EXPECT_EQ(c->text, spec.caption);
-        EXPECT_EQ(c->rect.left, spec.rect.left);
-        EXPECT_EQ(c->rect.top, spec.rect.top);
-        EXPECT_EQ(c->rect.right, spec.rect.right);
-        EXPECT_EQ(c->rect.bottom, spec.rect.bottom);
+        EXPECT_EQ(c->text, want.caption);
+        EXPECT_EQ(c->rect.left, want.rect.left);
+        EXPECT_EQ(c->rect.top, want.rect.top);
+        EXPECT_EQ(c->rect.right, want.rect.right);
+        EXPECT_EQ(c->rect.bottom, want.rect.bottom);
         EXPECT_EQ(static_cast<DWORD>(c->style), static_cast<DWORD>(WS_CHILD | WS_VISIBLE)) << std::hex << c->style;
     }
 }
@@ -415,6 +415,33 @@ TEST_F(E2E, TurnShowsTheBotsReplyAtTheChosenLevel) {
     const std::wstring shot = envText(L"VELKARIS_SCREENSHOT");
     if (!shot.empty()) {
         EXPECT_TRUE(writeBmp(captureWindow(app.hwnd), shot));
+    }
+}
+
+// The selection and its markers over a board that shows the bot's last move,
+// with the piece of most destinations selected. This is the README's
+// picture (scripts/screenshot.sh), saved when VELKARIS_SELECTION_SHOT names
+// a file.
+TEST_F(E2E, SelectionOverTheBotsLastMove) {
+    View v = startView();
+    move(v, "e2", "e4", 1);
+    int best = -1, most = 0;
+    for (int s = 0; s < 64; ++s) {
+        int n = 0;
+        for (const Move& m : v.legal) n += m.from == s;
+        if (n > most) {
+            best = s;
+            most = n;
+        }
+    }
+    ASSERT_GE(most, 3) << "no White piece with three destinations after 1. e4";
+    clickSquare(best, false);
+    v.selected = best;
+    expectPicture(v, (squareName(best) + " selected after the bot's reply").c_str());
+
+    const std::wstring shot = envText(L"VELKARIS_SELECTION_SHOT");
+    if (!shot.empty()) {
+        EXPECT_TRUE(writeBmp(capture(app.hwnd), shot));
     }
 }
 

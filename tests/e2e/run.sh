@@ -3,7 +3,10 @@
 # run. Starts an Xvfb display and a fresh Wine prefix of its own, points the
 # http and https open commands at RECORDER, runs the driver (which starts
 # VELKARIS itself for every case) and stops its Xvfb and wineserver again.
-# The screenshot that the driver takes is left in ARTIFACTS.
+# The screenshots that the driver takes are left in ARTIFACTS as PNG. The
+# prefix is a copy of a template that scripts/wine-run.sh makes once (beside
+# its own prefix, with the same checks), which takes a second where making a
+# prefix takes several.
 set -uo pipefail
 driver=$1 velkaris=$2 recorder=$3 artifacts=$4
 shift 4
@@ -36,8 +39,22 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "e2e: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=:$(head -n 1 "$work/display")
 
-# One prefix for every case.
-"$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || { echo "e2e: wineboot failed"; cat "$work/wineboot.log"; exit 1; }
+# One prefix for every case, copied from the template.
+template=${VELKARIS_WINEPREFIX:-${TMPDIR:-/tmp}/velkaris-wine-$(id -u)}-e2e-template
+VELKARIS_WINEPREFIX=$template "$(dirname "$0")/../../scripts/wine-run.sh" --make-prefix ||
+  { echo "e2e: could not make the prefix template $template"; exit 1; }
+flock -s "$template.lock" cp -a "$template" "$WINEPREFIX" || { echo "e2e: could not copy $template"; exit 1; }
+# A 32-bit program runs only in a prefix that Wine made with its 32-bit
+# half (wine32:i386) installed: then its syswow64 holds the 32-bit DLLs.
+pe_machine() {
+  local at
+  at=$(od -An -t u4 -j 60 -N 4 "$1" 2>/dev/null | tr -d ' ')
+  [ -n "$at" ] && od -An -t x2 -j $((at + 4)) -N 2 "$1" 2>/dev/null | tr -d ' '
+}
+if [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ] && [ "$(pe_machine "$velkaris")" = 014c ]; then
+  echo "e2e: $velkaris is a 32-bit program and this Wine has no 32-bit half (wine32:i386): run scripts/install-deps.sh"
+  exit 1
+fi
 # Without a window manager Wine waits 2 s whenever a window is hidden,
 # unless its windows are unmanaged. Every web address goes to RECORDER.
 rec=$(winpath "$recorder")
@@ -60,16 +77,18 @@ mkdir -p "$artifacts"
 export VELKARIS_EXE=$(winpath "$velkaris")
 export VELKARIS_URL_LOG=$(winpath "$work/urls.txt")
 export VELKARIS_SCREENSHOT=$(winpath "$work/velkaris-after-moves.bmp")
+export VELKARIS_SELECTION_SHOT=$(winpath "$work/velkaris-selection.bmp")
 # Bounded well inside CTest's timeout, so that the cleanup always runs.
 timeout -k 10 240 "$WINE" "$driver" "$@"
 status=$?
 [ $status -eq 124 ] && echo "e2e: the driver did not finish within 240 s"
 
-if [ -f "$work/velkaris-after-moves.bmp" ]; then
+for shot in "$work"/*.bmp; do
+  [ -f "$shot" ] || continue
   if command -v convert >/dev/null; then
-    convert "$work/velkaris-after-moves.bmp" "$artifacts/velkaris-after-moves.png"
+    convert "$shot" "$artifacts/$(basename "$shot" .bmp).png"
   else
-    cp "$work/velkaris-after-moves.bmp" "$artifacts/"
+    cp "$shot" "$artifacts/"
   fi
-fi
+done
 exit $status

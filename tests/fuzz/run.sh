@@ -5,7 +5,8 @@
 # a crash, leak, timeout or sanitizer report leaves its input in
 # build/fuzz/artifacts and makes the script fail.
 #   VELKARIS_FUZZ_SECONDS  total fuzzing time (default 60)
-#   VELKARIS_FUZZ_JOBS     parallel fuzzing processes (default 1)
+#   VELKARIS_FUZZ_JOBS     parallel fuzzing processes (default 1; more run
+#                          libFuzzer's fork mode, whose totals are reported)
 #   VELKARIS_FUZZ_BUILD    build folder (default build/fuzz)
 # The last line of the output is the one-line summary.
 set -uo pipefail
@@ -42,10 +43,26 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   $([ "$JOBS" -gt 1 ] && echo "-fork=$JOBS") >"$log" 2>&1
 rc=$?
 
-grep -E "^(INFO: Seed|#[0-9]+[[:space:]]+(INITED|DONE)|Done|stat::)" "$log" | tail -n 12
-runs=$(grep -oE "^Done [0-9]+ runs" "$log" | grep -oE "[0-9]+" | tail -n 1)
-[ -n "$runs" ] || runs=$(grep -oE "^stat::number_of_executed_units: [0-9]+" "$log" | grep -oE "[0-9]+$" | tail -n 1)
-stats=$(grep -E "^#[0-9]+[[:space:]]" "$log" | tail -n 1)
+if [ "$JOBS" -gt 1 ]; then
+  # Fork mode: the parent prints a line per finished job with the totals so
+  # far ("#N: cov: ... ft: ... corp: ... exec/s ... oom/timeout/crash: a/b/c
+  # time: ... job: ..."), then "INFO: fuzzed for N seconds, wrapping up
+  # soon" and "INFO: exiting: STATUS time: ...". A job that finds a crash,
+  # leak, timeout or out-of-memory has its log copied in and ends the run
+  # with a nonzero status.
+  grep -E "^(INFO: Seed|INFO: -fork|#[0-9]+: |INFO: fuzzed for|INFO: exiting|CRASH|MS: )" "$log" | tail -n 12
+  stats=$(grep -E "^#[0-9]+: " "$log" | tail -n 1)
+  runs=$(grep -oE "^#[0-9]+" <<<"$stats" | tr -d '#')
+  failed=$(grep -oE "oom/timeout/crash: [0-9]+/[0-9]+/[0-9]+" <<<"$stats" | grep -oE "[0-9/]+$" |
+    awk -F/ '{ print $1 + $2 + $3 }')
+  # A clean run says so; a job's finding fails the run whatever the status.
+  [ "${failed:-0}" -eq 0 ] && grep -qE "^INFO: exiting: 0 " "$log" || [ $rc -ne 0 ] || rc=1
+else
+  grep -E "^(INFO: Seed|#[0-9]+[[:space:]]+(INITED|DONE)|Done|stat::)" "$log" | tail -n 12
+  runs=$(grep -oE "^Done [0-9]+ runs" "$log" | grep -oE "[0-9]+" | tail -n 1)
+  [ -n "$runs" ] || runs=$(grep -oE "^stat::number_of_executed_units: [0-9]+" "$log" | grep -oE "[0-9]+$" | tail -n 1)
+  stats=$(grep -E "^#[0-9]+[[:space:]]" "$log" | tail -n 1)
+fi
 cov=$(grep -oE "cov: [0-9]+" <<<"$stats" | grep -oE "[0-9]+")
 ft=$(grep -oE "ft: [0-9]+" <<<"$stats" | grep -oE "[0-9]+")
 corp=$(grep -oE "corp: [0-9]+" <<<"$stats" | grep -oE "[0-9]+")
@@ -57,4 +74,6 @@ if [ $rc -ne 0 ] || [ "$report" -ne 0 ] || [ -z "$runs" ]; then
   summary "${runs:-?} runs in $SECONDS_TOTAL s, cov: ${cov:-?} ft: ${ft:-?}, FAILED (exit $rc, inputs in $BUILD/artifacts)"
   exit 1
 fi
-summary "${runs} runs in ${SECONDS_TOTAL} s, cov: ${cov} ft: ${ft} corpus: ${corp}, no crash"
+jobs=""
+[ "$JOBS" -gt 1 ] && jobs=" ($JOBS jobs)"
+summary "${runs} runs in ${SECONDS_TOTAL} s${jobs}, cov: ${cov} ft: ${ft} corpus: ${corp}, no crash"

@@ -3,6 +3,8 @@
 // deletes every GDI object it creates.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "core/rules.h"
 #include "game/game.h"
 #include "ui/ui.h"
@@ -15,28 +17,48 @@ constexpr int WIDTH = 764, HEIGHT = 610;
 // this system does not tell. Windows counts them in GetGuiResources. Wine
 // leaves that call a stub (it returns 0) but, like Windows, keeps a GDI
 // handle table where the PEB's GdiSharedHandleTable points (offset 0xF8 of
-// a 64-bit PEB; entries of 24 bytes, the object type at byte 14, 0 for a
-// free entry). Under Wine that table holds this process's objects only, so
-// there its used entries are the count.
+// a 64-bit PEB, 0x94 of a 32-bit one). Its entries are 24 bytes in both
+// bitnesses (the object's address is a 64-bit field even in a 32-bit
+// process), with the object type at byte 14, 0 for a free entry. Under Wine
+// that table holds this process's objects only, so there its used entries
+// are the count. A 32-bit program in a 64-bit Wine prefix also has a 64-bit
+// TEB and PEB, and Wine fills in only the 64-bit PEB's field: the 64-bit
+// TEB's address is in the 32-bit TEB's GdiBatchCount (offset 0xF70), its
+// PEB's at offset 0x60 of it.
 int liveGdiObjects() {
     const DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     if (count > 0) return static_cast<int>(count);
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (!GetProcAddress(ntdll, "wine_get_version")) return -1;
+    using QueryThread = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    const auto query =
+        reinterpret_cast<QueryThread>(reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQueryInformationThread")));
+    // THREAD_BASIC_INFORMATION (class 0): exit status, the TEB's address, ...
+    struct {
+        LONG exitStatus;
+        const char* teb;
+        void* clientId[2];
+        ULONG_PTR affinity;
+        LONG priority, basePriority;
+    } basic = {};
+    if (!query || query(GetCurrentThread(), 0, &basic, sizeof basic, nullptr) != 0 || !basic.teb) return -1;
 #if defined(_WIN64)
-    if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) return -1;
-    using QueryProcess = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
-    const auto query = reinterpret_cast<QueryProcess>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
-    // PROCESS_BASIC_INFORMATION (class 0): exit status, then the PEB's address.
-    void* basic[6] = {};
-    if (!query || query(GetCurrentProcess(), 0, basic, sizeof basic, nullptr) != 0 || !basic[1]) return -1;
-    const auto* table = *reinterpret_cast<const unsigned char* const*>(static_cast<const char*>(basic[1]) + 0xF8);
+    const char* peb = *reinterpret_cast<const char* const*>(basic.teb + 0x60);
+    const auto* table = *reinterpret_cast<const unsigned char* const*>(peb + 0xF8);
+#else
+    const char* peb = *reinterpret_cast<const char* const*>(basic.teb + 0x30);
+    const auto* table = *reinterpret_cast<const unsigned char* const*>(peb + 0x94);
+    const std::uintptr_t teb64 = *reinterpret_cast<const std::uint32_t*>(basic.teb + 0xF70);
+    if (!table && teb64) {
+        const auto peb64 = static_cast<std::uintptr_t>(*reinterpret_cast<const std::uint64_t*>(teb64 + 0x60));
+        table = reinterpret_cast<const unsigned char*>(
+            static_cast<std::uintptr_t>(*reinterpret_cast<const std::uint64_t*>(peb64 + 0xF8)));
+    }
+#endif
     if (!table) return -1;
     int used = 0;
     for (int i = 0; i < 0x10000; ++i) used += table[24 * i + 14] != 0;
     return used;
-#else
-    return -1;
-#endif
 }
 
 // A game state to paint.
