@@ -97,6 +97,14 @@ public:
         if (n == cap) grow();
         data()[n++] = m;
     }
+    // room returns where the next k entries go, growing the storage first if
+    // they would not fit; grown(j) then counts the j <= k entries written
+    // there. For a producer that appends several entries at a time.
+    Move* room(int k) {
+        while (n + k > cap) grow();
+        return data() + n;
+    }
+    void grown(int j) { n += j; }
     int size() const { return n; }
     bool empty() const { return n == 0; }
     void clear() { n = 0; }

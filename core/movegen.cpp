@@ -1,4 +1,4 @@
-// movegen.cpp: genLegal, the only source of moves, and hasLegalMove. Each
+// movegen.cpp: genLegal, the only source of moves, countLegal and hasLegalMove. Each
 // piece's candidates come in their fixed order (by origin square, then the
 // piece's own order) and are kept when the mover's king is not attacked
 // after the move.
@@ -16,10 +16,49 @@
 // king the test looks at, and a move may change which one that is) take the
 // literal way: every candidate played on a copy and tested. Without a king
 // the mover has no legal move at all.
+//
+// One generator serves three sinks: the list (genLegal), the counter
+// (countLegal, which adds up each piece's destinations as a population count
+// and lists nothing) and the test for a first move (hasLegalMove). A sink that
+// needs each move in order gets them one by one; the others get whole sets.
 #include "bitboard.h"
 #include "rules.h"
 
 namespace {
+
+// PawnSets: the destinations of a set of the mover's pawns, by kind of move,
+// as the board allows them (the king test aside). A pawn with no forward
+// row shifts off the board and has none.
+struct PawnSets {
+    Bits single;   // one square forward onto an empty square
+    Bits dbl;      // two squares forward from the start row, both empty
+    Bits towardA;  // captures of an enemy piece toward file a
+    Bits towardH;  // captures toward file h
+};
+
+constexpr Bits FILE_A = 0x0101010101010101ull;
+constexpr Bits FILE_H = FILE_A << 7;
+constexpr Bits rowSet(int row) { return Bits{0xFF} << (row * 8); }
+
+// pawnSetsFor: White pawns step toward rank 8 (index - 8), Black toward rank
+// 1 (index + 8); a White pawn from row 6 reaches row 4 through row 5, a Black
+// one from row 1 row 3 through row 2.
+template <int SIDE>
+PawnSets pawnSetsFor(Bits pawns, Bits empty, Bits enemy) {
+    PawnSets ps;
+    if constexpr (SIDE == WHITE) {
+        ps.single = (pawns >> 8) & empty;
+        ps.dbl = ((ps.single & rowSet(5)) >> 8) & empty;
+        ps.towardA = ((pawns & ~FILE_A) >> 9) & enemy;
+        ps.towardH = ((pawns & ~FILE_H) >> 7) & enemy;
+    } else {
+        ps.single = (pawns << 8) & empty;
+        ps.dbl = ((ps.single & rowSet(2)) << 8) & empty;
+        ps.towardA = ((pawns & ~FILE_A) << 7) & enemy;
+        ps.towardH = ((pawns & ~FILE_H) << 9) & enemy;
+    }
+    return ps;
+}
 
 // Gen: what one call knows about the position, all read from its board.
 struct Gen {
@@ -30,13 +69,15 @@ struct Gen {
     // The enemy's pieces by the way they attack: pawns, knights, kings, the
     // line movers (rooks and queens) and the diagonal movers (bishops, queens).
     Bits ePawns, eKnights, eKings, eRQ, eBQ;
-    int enemyIndex;   // the enemy's row of STEPS.pawnFrom
-    int pawnIndex;    // the row whose entries are the squares the mover's pawn attacks
-    int firstKing;    // the mover's first king in index order
-    Bits checkers;    // enemy pieces attacking the (only) king
-    Bits checkMask;   // where a move of any other piece must land
-    Bits pinned;      // the mover's pieces pinned to the king
-    Bits pinRay[64];  // for each pinned square: its line from the king to the pinner
+    int enemyIndex;    // the enemy's row of STEPS.pawnFrom
+    int pawnIndex;     // the row whose entries are the squares the mover's pawn attacks
+    int firstKing;     // the mover's first king in index order
+    Bits checkers;     // enemy pieces attacking the (only) king
+    Bits checkMask;    // where a move of any other piece must land
+    Bits pinned;       // the mover's pieces pinned to the king
+    Bits pinRay[64];   // for each pinned square: its line from the king to the pinner
+    BoardSets planes;  // the board's bit planes
+    PawnSets pawns;    // the destinations of the mover's pawns
 };
 
 enum Mode { NO_KING, ONE_KING, MANY_KINGS };
@@ -60,7 +101,8 @@ inline int nearest(int d, Bits set) { return rayAscends(d) ? lowestSquare(set) :
 // move, a constant, so that each piece's set takes a few operations.
 template <int SIDE>
 Mode setupFor(const Pos& p, Gen& g) {
-    const BoardSets s = readBoard(p.board);
+    g.planes = readBoard(p.board);
+    const BoardSets& s = g.planes;
     constexpr int side = SIDE, e = -SIDE;
     g.b = p.board;
     g.side = side;
@@ -68,14 +110,15 @@ Mode setupFor(const Pos& p, Gen& g) {
     g.own = side == WHITE ? s.white() : s.black();
     g.enemy = side == WHITE ? s.black() : s.white();
     g.occ = s.occupied();
-    g.ePawns = s.of(PAWN * e);
-    g.eKnights = s.of(KNIGHT * e);
-    g.eKings = s.of(KING * e);
-    const Bits eQueens = s.of(QUEEN * e);
-    g.eRQ = s.of(ROOK * e) | eQueens;
-    g.eBQ = s.of(BISHOP * e) | eQueens;
+    const Kinds theirs = kindsOf<e>(s);
+    g.ePawns = theirs.pawns;
+    g.eKnights = theirs.knights;
+    g.eKings = theirs.kings;
+    g.eRQ = theirs.rooks | theirs.queens;
+    g.eBQ = theirs.bishops | theirs.queens;
     g.enemyIndex = e == WHITE ? 0 : 1;
     g.pawnIndex = side == WHITE ? 1 : 0;
+    g.pawns = pawnSetsFor<SIDE>(s.of(PAWN * side), ~g.occ, g.enemy);
 
     const Bits kings = s.of(KING * side);
     if (!kings) return NO_KING;
@@ -96,15 +139,15 @@ Mode setupFor(const Pos& p, Gen& g) {
             const Bits ray = STEPS.ray[d][k];
             if (!(ray & liners)) continue;
             const int first = nearest(d, ray & g.occ);
-            if (bitAt(first) & liners) {
-                g.checkers |= bitAt(first);
+            if (squareBit(first) & liners) {
+                g.checkers |= squareBit(first);
                 g.checkMask = ray ^ STEPS.ray[d][first];
-            } else if (bitAt(first) & g.own) {
+            } else if (squareBit(first) & g.own) {
                 const Bits beyond = STEPS.ray[d][first] & g.occ;
                 if (!beyond) continue;
                 const int second = nearest(d, beyond);
-                if (bitAt(second) & liners) {
-                    g.pinned |= bitAt(first);
+                if (squareBit(second) & liners) {
+                    g.pinned |= squareBit(first);
                     g.pinRay[first] = ray ^ STEPS.ray[d][second];
                 }
             }
@@ -117,38 +160,31 @@ Mode setupFor(const Pos& p, Gen& g) {
     return ONE_KING;
 }
 
-Mode setup(const Pos& p, Gen& g) { return p.side == WHITE ? setupFor<WHITE>(p, g) : setupFor<BLACK>(p, g); }
+// The sinks take the moves of one piece: add(from, to, promo) one move,
+// ascending(from, targets, promo) one move to each square of the set in index
+// order, descending(from, targets) the same in reverse index order. Each
+// returns true to stop the generation. A sink with EACH set must see every
+// move in list order; one without it only counts sets, so the generator may
+// pass a piece's destinations as one set.
 
-// The emitters pass each move to the sink, which returns true to stop.
-
-template <class Sink>
-bool emitAscending(int from, Bits targets, Sink& sink) {
-    for (; targets; targets &= targets - 1)
-        if (sink(from, lowestSquare(targets), 0)) return true;
-    return false;
-}
-
-template <class Sink>
-bool emitDescending(int from, Bits targets, Sink& sink) {
-    while (targets) {
-        const int to = highestSquare(targets);
-        targets ^= bitAt(to);
-        if (sink(from, to, 0)) return true;
-    }
-    return false;
-}
-
-// rays emits the moves along dirs[D] to dirs[LAST], each ray walked outward.
+// rays passes the moves along dirs[D] to dirs[LAST], each ray walked outward.
 template <int D, int LAST, class Sink>
 bool rays(const Gen& g, int from, Bits allowed, Sink& sink) {
-    const Bits targets = rayAttack(D, from, g.occ) & allowed;
-    if (rayAscends(D) ? emitAscending(from, targets, sink) : emitDescending(from, targets, sink)) return true;
-    if constexpr (D < LAST) return rays<D + 1, LAST>(g, from, allowed, sink);
-    return false;
+    if constexpr (!Sink::EACH) {
+        if constexpr (D == 0 && LAST == 3) return sink.ascending(from, rookAttacks(from, g.occ) & allowed, 0);
+        if constexpr (D == 4 && LAST == 7) return sink.ascending(from, bishopAttacks(from, g.occ) & allowed, 0);
+        return sink.ascending(from, (rookAttacks(from, g.occ) | bishopAttacks(from, g.occ)) & allowed, 0);
+    } else {
+        const Bits targets = rayAttack(D, from, g.occ) & allowed;
+        if (rayAscends(D) ? sink.ascending(from, targets, 0) : sink.descending(from, targets)) return true;
+        if constexpr (D < LAST) return rays<D + 1, LAST>(g, from, allowed, sink);
+        return false;
+    }
 }
 
 // pawnMoves: single push, double push from the start row, then the captures
-// toward file a and toward file h; a pawn with no forward row has none.
+// toward file a and toward file h; a pawn with no forward row has none. The
+// moves are those of the pawn sets that start on from.
 template <class Sink>
 bool pawnMoves(const Gen& g, int from, Bits allowed, Sink& sink) {
     const int side = g.side, r = rowOf(from), c = colOf(from);
@@ -156,17 +192,17 @@ bool pawnMoves(const Gen& g, int from, Bits allowed, Sink& sink) {
     if (f < 0 || f > 7) return false;
     const int promo = f == (side == WHITE ? 0 : 7) ? QUEEN : 0;
     const int ahead = squareAt(f, c);
-    if (g.b[ahead] == EMPTY) {
-        if ((allowed & bitAt(ahead)) && sink(from, ahead, promo)) return true;
-        if (r == (side == WHITE ? 6 : 1)) {
-            const int dbl = squareAt(side == WHITE ? 4 : 3, c);
-            if (g.b[dbl] == EMPTY && (allowed & bitAt(dbl)) && sink(from, dbl, 0)) return true;
-        }
+    if (g.pawns.single & allowed & squareBit(ahead)) {
+        if (sink.add(from, ahead, promo)) return true;
     }
-    // Both capture squares lie on the forward row, file a's first.
-    for (Bits caps = STEPS.pawnFrom[g.pawnIndex][from] & g.enemy & allowed; caps; caps &= caps - 1)
-        if (sink(from, lowestSquare(caps), promo)) return true;
-    return false;
+    if (r == (side == WHITE ? 6 : 1)) {
+        const int dbl = squareAt(side == WHITE ? 4 : 3, c);
+        if ((g.pawns.dbl & allowed & squareBit(dbl)) && sink.add(from, dbl, 0)) return true;
+    }
+    // Both capture squares lie on the forward row, file a's first; a square
+    // of the capture sets that this pawn attacks is an enemy piece it takes.
+    const Bits caps = STEPS.pawnFrom[g.pawnIndex][from] & (g.pawns.towardA | g.pawns.towardH);
+    return sink.ascending(from, caps & allowed, promo);
 }
 
 // kingMoves: the neighbours in index order, then castling king side and
@@ -176,13 +212,11 @@ template <bool LEGAL_ONLY, class Sink>
 bool kingMoves(const Gen& g, int from, Sink& sink) {
     const Bits targets = STEPS.king[from] & ~g.own;
     if constexpr (LEGAL_ONLY) {
-        const Bits occ = g.occ ^ bitAt(from);
-        for (Bits t = targets; t; t &= t - 1) {
-            const int to = lowestSquare(t);
-            if (!attacked(g, to, occ) && sink(from, to, 0)) return true;
-        }
+        const Bits occ = g.occ ^ squareBit(from);
+        if (untilAscending(targets, [&](int to) { return !attacked(g, to, occ) && sink.add(from, to, 0); }))
+            return true;
     } else {
-        if (emitAscending(from, targets, sink)) return true;
+        if (sink.ascending(from, targets, 0)) return true;
     }
 
     const int home = g.side == WHITE ? SQ_E1 : SQ_E8;
@@ -196,79 +230,166 @@ bool kingMoves(const Gen& g, int from, Sink& sink) {
     if (!kingSide && !queenSide) return false;
     // No castling in check: the check is that of the first king.
     if (LEGAL_ONLY ? g.checkers != 0 : attacked(g, g.firstKing, g.occ)) return false;
-    if (kingSide && !attacked(g, home + 1, g.occ) && !attacked(g, home + 2, g.occ) && sink(from, home + 2, 0))
+    if (kingSide && !attacked(g, home + 1, g.occ) && !attacked(g, home + 2, g.occ) && sink.add(from, home + 2, 0))
         return true;
-    return queenSide && !attacked(g, home - 1, g.occ) && !attacked(g, home - 2, g.occ) && sink(from, home - 2, 0);
+    return queenSide && !attacked(g, home - 1, g.occ) && !attacked(g, home - 2, g.occ) && sink.add(from, home - 2, 0);
+}
+
+// pieceMoves passes the moves of the mover's piece on from to the sink.
+template <bool LEGAL_ONLY, class Sink>
+bool pieceMoves(const Gen& g, int from, Sink& sink) {
+    Bits allowed = ~g.own;
+    if constexpr (LEGAL_ONLY) {
+        allowed &= g.checkMask;
+        if (g.pinned & squareBit(from)) allowed &= g.pinRay[from];
+    }
+    switch (g.b[from] * g.side) {
+    case PAWN: return pawnMoves(g, from, allowed, sink);
+    case KNIGHT: return sink.ascending(from, STEPS.knight[from] & allowed, 0);
+    case BISHOP: return allowed && rays<4, 7>(g, from, allowed, sink);
+    case ROOK: return allowed && rays<0, 3>(g, from, allowed, sink);
+    case QUEEN: return allowed && rays<0, 7>(g, from, allowed, sink);
+    case KING: return kingMoves<LEGAL_ONLY>(g, from, sink);
+    default: return false;
+    }
 }
 
 // generate passes the moves of every piece of the mover to the sink, in list
 // order. LEGAL_ONLY: only the legal moves (one king); otherwise every candidate.
 template <bool LEGAL_ONLY, class Sink>
 bool generate(const Gen& g, Sink& sink) {
-    for (Bits pieces = g.own; pieces; pieces &= pieces - 1) {
-        const int from = lowestSquare(pieces);
-        Bits allowed = ~g.own;
-        if constexpr (LEGAL_ONLY) {
-            allowed &= g.checkMask;
-            if (g.pinned & bitAt(from)) allowed &= g.pinRay[from];
-        }
-        switch (g.b[from] * g.side) {
-        case PAWN:
-            if (pawnMoves(g, from, allowed, sink)) return true;
-            break;
-        case KNIGHT:
-            if (emitAscending(from, STEPS.knight[from] & allowed, sink)) return true;
-            break;
-        case BISHOP:
-            if (allowed && rays<4, 7>(g, from, allowed, sink)) return true;
-            break;
-        case ROOK:
-            if (allowed && rays<0, 3>(g, from, allowed, sink)) return true;
-            break;
-        case QUEEN:
-            if (allowed && rays<0, 7>(g, from, allowed, sink)) return true;
-            break;
-        case KING:
-            if (kingMoves<LEGAL_ONLY>(g, from, sink)) return true;
-            break;
-        default: break;
-        }
-    }
+    for (Bits pieces = g.own; pieces; pieces &= pieces - 1)
+        if (pieceMoves<LEGAL_ONLY>(g, lowestSquare(pieces), sink)) return true;
     return false;
 }
 
-// The sinks: append to a list, or stop at the first move.
+// generateSets passes the same legal moves (one king) to a sink that takes
+// sets, by kind of piece rather than by square: the pawns off the pins all
+// at once, each kind of move as one set (two pawns may take on one square,
+// so the capture sets stay apart), then the pinned pawns, the knights off the
+// pins (a pinned knight never stays on its line), the line pieces and the king.
+template <int SIDE, class Sink>
+bool generateSets(const Gen& g, Sink& sink) {
+    const Bits allowed = ~g.own & g.checkMask;
+    if (allowed) {
+        const Bits pawns = g.planes.of(PAWN * SIDE);
+        const Bits pinnedPawns = pawns & g.pinned;
+        const PawnSets ps = pinnedPawns ? pawnSetsFor<SIDE>(pawns ^ pinnedPawns, ~g.occ, g.enemy) : g.pawns;
+        if (sink.ascending(-1, (ps.single | ps.dbl) & allowed, 0) || sink.ascending(-1, ps.towardA & allowed, 0) ||
+            sink.ascending(-1, ps.towardH & allowed, 0))
+            return true;
+        const auto pinnedPawn = [&](int from) { return pawnMoves(g, from, allowed & g.pinRay[from], sink); };
+        if (untilAscending(pinnedPawns, pinnedPawn)) return true;
+        const Kinds s = kindsOf<SIDE>(g.planes);
+        const auto knight = [&](int from) { return sink.ascending(from, STEPS.knight[from] & allowed, 0); };
+        if (untilAscending(s.knights & ~g.pinned, knight)) return true;
+        const auto within = [&](int from) { return g.pinned & squareBit(from) ? allowed & g.pinRay[from] : allowed; };
+        const Bits queens = s.queens;
+        const auto diagonal = [&](int from) { return rays<4, 7>(g, from, within(from), sink); };
+        if (untilAscending(s.bishops | queens, diagonal)) return true;
+        const auto line = [&](int from) { return rays<0, 3>(g, from, within(from), sink); };
+        if (untilAscending(s.rooks | queens, line)) return true;
+    }
+    return kingMoves<true>(g, g.firstKing, sink);
+}
+
+// Append: the list, in order. A set is one piece's destinations, and no
+// piece reaches more than 27 squares (a queen in the centre of an empty
+// board): room for that many is made once per set. A list of a legal
+// position (218 moves at most) so stays within the inline storage.
 struct Append {
+    static constexpr bool EACH = true;
+    static constexpr int MOST_PER_PIECE = 27;
     MoveList& out;
-    bool operator()(int from, int to, int promo) {
+    bool add(int from, int to, int promo) {
         out.push_back({from, to, promo});
+        return false;
+    }
+    bool ascending(int from, Bits targets, int promo) {
+        if (!targets) return false;
+        Move* const first = out.room(MOST_PER_PIECE);
+        Move* at = first;
+        for (; targets; targets &= targets - 1) *at++ = {from, lowestSquare(targets), promo};
+        out.grown(static_cast<int>(at - first));
+        return false;
+    }
+    bool descending(int from, Bits targets) {
+        if (!targets) return false;
+        Move* const first = out.room(MOST_PER_PIECE);
+        Move* at = first;
+        untilDescending(targets, [&at, from](int to) {
+            *at++ = {from, to, 0};
+            return false;
+        });
+        out.grown(static_cast<int>(at - first));
         return false;
     }
 };
 
-struct First {
-    bool operator()(int, int, int) { return true; }
-};
-
-// Literal: the literal filter in front of another sink. The mover's king
-// (the mover of p, not of the child) must exist after the move and not be
-// attacked by the other side.
-template <class Sink>
-struct Literal {
-    const Pos& p;
-    Sink& next;
-    bool operator()(int from, int to, int promo) {
-        const Pos q = applyMove(p, {from, to, promo});
-        const int k = findKing(q, p.side);
-        return k >= 0 && !isAttacked(q, k, -p.side) && next(from, to, promo);
+// Count: the number of moves, each set added up at once; HW: by the
+// processor's population count (only where CPUID reports it).
+template <bool HW>
+struct Count {
+    static constexpr bool EACH = false;
+    int n = 0;
+    static int squares(Bits b) {
+#if VELKARIS_POPCNT_AT_RUN_TIME
+        if constexpr (HW) return popCountHw(b);
+#endif
+        return popCount(b);
+    }
+    bool add(int, int, int) {
+        ++n;
+        return false;
+    }
+    bool ascending(int, Bits targets, int) {
+        n += squares(targets);
+        return false;
+    }
+    bool descending(int, Bits targets) {
+        n += squares(targets);
+        return false;
     }
 };
 
+// First: stops at the first move.
+struct First {
+    static constexpr bool EACH = false;
+    bool add(int, int, int) { return true; }
+    bool ascending(int, Bits targets, int) { return targets != 0; }
+    bool descending(int, Bits targets) { return targets != 0; }
+};
+
+// Literal: the literal filter in front of another sink, move by move. The
+// mover's king (the mover of p, not of the child) must exist after the move
+// and not be attacked by the other side.
 template <class Sink>
-bool run(const Pos& p, Sink& sink) {
+struct Literal {
+    static constexpr bool EACH = true;
+    const Pos& p;
+    Sink& next;
+    bool add(int from, int to, int promo) {
+        const Pos q = applyMove(p, {from, to, promo});
+        const int k = findKing(q, p.side);
+        return k >= 0 && !isAttacked(q, k, -p.side) && next.add(from, to, promo);
+    }
+    bool ascending(int from, Bits targets, int promo) {
+        return untilAscending(targets, [&](int to) { return add(from, to, promo); });
+    }
+    bool descending(int from, Bits targets) {
+        return untilDescending(targets, [&](int to) { return add(from, to, 0); });
+    }
+};
+
+template <int SIDE, class Sink>
+bool runFor(const Pos& p, Sink& sink) {
     Gen g;
-    switch (setup(p, g)) {
-    case ONE_KING: return generate<true>(g, sink);
+    switch (setupFor<SIDE>(p, g)) {
+    case ONE_KING:
+        if constexpr (Sink::EACH)
+            return generate<true>(g, sink);
+        else
+            return generateSets<SIDE>(g, sink);
     case MANY_KINGS: {
         Literal<Sink> filter{p, sink};
         return generate<false>(g, filter);
@@ -277,6 +398,21 @@ bool run(const Pos& p, Sink& sink) {
     }
 }
 
+template <class Sink>
+bool run(const Pos& p, Sink& sink) {
+    return p.side == WHITE ? runFor<WHITE>(p, sink) : runFor<BLACK>(p, sink);
+}
+
+#if VELKARIS_POPCNT_AT_RUN_TIME
+// countWithPopcnt: countLegal compiled whole for the processor's population
+// count.
+VELKARIS_TARGET_POPCNT int countWithPopcnt(const Pos& p) {
+    Count<true> sink;
+    run(p, sink);
+    return sink.n;
+}
+#endif
+
 }  // namespace
 
 MoveList genLegal(const Pos& p) {
@@ -284,6 +420,15 @@ MoveList genLegal(const Pos& p) {
     Append sink{result};
     run(p, sink);
     return result;
+}
+
+int countLegal(const Pos& p) {
+#if VELKARIS_POPCNT_AT_RUN_TIME
+    if (cpuHere().popcnt) return countWithPopcnt(p);
+#endif
+    Count<false> sink;
+    run(p, sink);
+    return sink.n;
 }
 
 bool hasLegalMove(const Pos& p) {

@@ -28,5 +28,9 @@ Pos applyMove(const Pos& p, Move m);
 // by origin square, then in each piece's own generation order.
 MoveList genLegal(const Pos& p);
 
+// countLegal returns genLegal(p).size() without listing the moves: the same
+// generator, adding up each piece's destinations.
+int countLegal(const Pos& p);
+
 // hasLegalMove returns !genLegal(p).empty(), stopping at the first legal move.
 bool hasLegalMove(const Pos& p);

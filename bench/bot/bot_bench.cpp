@@ -8,11 +8,13 @@
 // positions, mean and largest nodes per reply, and nodes per second as the
 // suite's nodes over the suite's time.
 //
-// Nodes are the positions the search visits (alphabeta calls), counted once
-// per position by a separate counting pass (node_count.h), never inside the
-// timed bot. Level 0 is seeded with srand(LEVEL0_SEED) at the start of every
-// benchmark run, so its mix of random replies (no search, no node) and
-// searched ones depends only on the number of iterations; its node count
+// Nodes are the positions the search visits, counted once per position by a
+// separate counting pass (node_count.h), never inside the timed bot: the
+// bot's choice takes the likeliest candidates first and bounds each by the
+// best score so far, and visits fewer than the literal choice, which gives
+// each a full window. Level 0 is seeded with srand(LEVEL0_SEED) at the start
+// of every benchmark run, so its mix of random replies (no search, no node)
+// and searched ones depends only on the number of iterations; its node count
 // replays the same draws.
 //
 //   build/release/bench/bot/velkaris_bot_bench [--benchmark_repetitions=3]
@@ -37,7 +39,8 @@ namespace {
 constexpr unsigned LEVEL0_SEED = 1;  // any fixed seed; level 0 draws from it
 constexpr int LEVELS = 3;
 
-std::int64_t gSearchedNodes[LEVELS][BENCH_POSITION_COUNT];  // per searched reply
+// Per searched reply: [0] the bot's bounded choice, [1] the literal choice.
+std::int64_t gSearchedNodes[2][LEVELS][BENCH_POSITION_COUNT];
 
 // levelZeroNodes replays the draws of `replies` level-0 replies from the
 // seed and returns the nodes they visit: none for a random reply.
@@ -54,8 +57,8 @@ double levelZeroNodes(std::int64_t replies, std::int64_t searched) {
     return nodes;
 }
 
-void setCounters(benchmark::State& state, int level, int index, int legalMoves) {
-    const std::int64_t searched = gSearchedNodes[level][index];
+void setCounters(benchmark::State& state, int chooser, int level, int index, int legalMoves) {
+    const std::int64_t searched = gSearchedNodes[chooser][level][index];
     const double nodes = level == 0 ? levelZeroNodes(state.iterations(), searched)
                                     : static_cast<double>(searched) * static_cast<double>(state.iterations());
     state.counters["nodes"] = benchmark::Counter(nodes, benchmark::Counter::kAvgIterations);
@@ -67,7 +70,7 @@ void botReply(benchmark::State& state, int level, int index) {
     const Pos pos = benchPos(index);
     std::srand(LEVEL0_SEED);
     for (auto _ : state) benchmark::DoNotOptimize(chooseBotMove(pos, level));
-    setCounters(state, level, index, genLegal(pos).size());
+    setCounters(state, 0, level, index, genLegal(pos).size());
 }
 
 // referenceReply draws from rand() as the bot does and hands the draws over.
@@ -82,7 +85,7 @@ void referenceReply(benchmark::State& state, int level, int index) {
         }
         benchmark::DoNotOptimize(referenceChooseBotMove(pos, level, draws));
     }
-    setCounters(state, level, index, genLegal(pos).size());
+    setCounters(state, 1, level, index, genLegal(pos).size());
 }
 
 // SummaryReporter prints the console table and keeps each run's time and
@@ -118,7 +121,7 @@ public:
             std::sort(reps.begin(), reps.end(), byTime);
             groups[n.first.substr(0, n.first.rfind('/'))].push_back(reps[reps.size() / 2]);
         }
-        std::printf("\nPer reply over the positions run (CPU time; nodes = alphabeta calls):\n");
+        std::printf("\nPer reply over the positions run (CPU time; nodes = positions searched):\n");
         std::printf("%-14s %9s %10s %10s %-10s %12s %12s %12s\n", "chooser/level", "positions", "median ms", "worst ms",
                     "(position)", "mean nodes", "max nodes", "nodes/s");
         for (const auto& g : groups) {
@@ -165,7 +168,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "node count does not follow the search: position %d level %d\n", i, level);
                 return 1;
             }
-            gSearchedNodes[level][i] = searchedReplyNodes(pos, level);
+            gSearchedNodes[0][level][i] = searchedReplyNodes(pos, level, true);
+            gSearchedNodes[1][level][i] = searchedReplyNodes(pos, level, false);
         }
     }
 

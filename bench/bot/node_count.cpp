@@ -1,13 +1,20 @@
-// node_count.cpp: the counting pass over the literal search.
+// node_count.cpp: the counting passes over the literal search and over the
+// bot's own one.
 #include "bench/bot/node_count.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "bot/bot.h"
+#include "bot/score.h"
 #include "core/rules.h"
 
 namespace {
 
-// countedSearch is alphabeta read literally, adding one to nodes per call.
-int countedSearch(const Pos& pos, int depth, int alpha, int beta, std::int64_t& nodes) {
+// countedSearch is alphabeta read literally, adding one to nodes per call;
+// ordered: each node tries its captures first, then its other moves, as
+// the bot's search does below its candidates.
+int countedSearch(const Pos& pos, int depth, int alpha, int beta, bool ordered, std::int64_t& nodes) {
     ++nodes;
     const MoveList moves = genLegal(pos);
     if (moves.empty()) {
@@ -16,44 +23,59 @@ int countedSearch(const Pos& pos, int depth, int alpha, int beta, std::int64_t& 
     }
     if (depth == 0) return evaluate(pos);
     int best = pos.side == WHITE ? -INF : INF;
-    for (const Move& m : moves) {
-        const int s = countedSearch(applyMove(pos, m), depth - 1, alpha, beta, nodes);
-        if (pos.side == WHITE) {
-            if (s > best) best = s;
-            if (s > alpha) alpha = s;
-        } else {
-            if (s < best) best = s;
-            if (s < beta) beta = s;
+    for (int pass = ordered ? 0 : 1; pass < 2; ++pass)
+        for (const Move& m : moves) {
+            if (ordered && (pos.board[m.to] != EMPTY) != (pass == 0)) continue;
+            const int s = countedSearch(applyMove(pos, m), depth - 1, alpha, beta, ordered, nodes);
+            if (pos.side == WHITE) {
+                if (s > best) best = s;
+                if (s > alpha) alpha = s;
+            } else {
+                if (s < best) best = s;
+                if (s < beta) beta = s;
+            }
+            if (alpha >= beta) return best;
         }
-        if (alpha >= beta) break;
-    }
     return best;
 }
 
+// Reply runs one reply's candidates in the windows of the literal choice
+// (list order, full windows) or of the bot's (likeliest first, each bounded
+// by the best so far; at level 0 every leaf in list order), with the node
+// count and, for the bot's, a check of each score against its own search.
+struct Reply {
+    std::int64_t nodes = 0;
+    bool agrees = true;
+    Move choice{0, 0, 0};
+
+    Reply(const Pos& pos, int level, bool bot) {
+        const int d = botDepth(level);
+        const MoveList moves = genLegal(pos);
+        std::vector<int> order(static_cast<std::size_t>(moves.size()));
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+        if (bot && d > 1) order = botscore::likeliestFirst(pos, moves).order;
+        int best = INF, chosen = -1;
+        for (const int i : order) {
+            const bool bounded = bot && d > 1 && chosen >= 0;
+            const int beta = !bounded ? INF : i < chosen ? best + 1 : best;
+            const Pos child = applyMove(pos, moves[i]);
+            const int s = countedSearch(child, d - 1, -INF, beta, bot, nodes);
+            if (bot) agrees = agrees && s == botscore::search(child, d - 1, -INF, beta, evaluate(child), true, true);
+            if (s < best || (s == best && i < chosen)) {
+                best = s;
+                chosen = i;
+            }
+        }
+        if (chosen >= 0) choice = moves[chosen];
+    }
+};
+
 }  // namespace
 
-std::int64_t searchedReplyNodes(const Pos& pos, int level) {
-    const int d = botDepth(level);
-    std::int64_t nodes = 0;
-    for (const Move& m : genLegal(pos)) countedSearch(applyMove(pos, m), d - 1, -INF, INF, nodes);
-    return nodes;
-}
+std::int64_t searchedReplyNodes(const Pos& pos, int level, bool bot) { return Reply(pos, level, bot).nodes; }
 
 bool checkNodeCount(const Pos& pos, int level) {
-    const int d = botDepth(level);
-    const MoveList moves = genLegal(pos);
-    if (moves.empty()) return false;
-    Move choice = moves[0];
-    int best = INF;
-    for (const Move& m : moves) {
-        const Pos child = applyMove(pos, m);
-        std::int64_t nodes = 0;
-        const int s = countedSearch(child, d - 1, -INF, INF, nodes);
-        if (s != alphabeta(child, d - 1, -INF, INF)) return false;
-        if (s < best) {
-            best = s;
-            choice = m;
-        }
-    }
-    return level == 0 || choice == chooseBotMove(pos, level);
+    if (genLegal(pos).empty()) return false;
+    const Reply r(pos, level, true);
+    return r.agrees && (level == 0 || r.choice == chooseBotMove(pos, level));
 }

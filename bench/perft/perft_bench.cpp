@@ -1,8 +1,8 @@
 // perft_bench.cpp: the move generator's benchmarks, each run for genLegal
 // (and hasLegalMove) and for the literal reference generator side by side.
-// Perft with bulk counting at the last ply, one genLegal over a set of busy
-// positions, and the leaf test hasLegalMove, which the search calls at
-// every leaf.
+// Perft with bulk counting at the last ply, one genLegal (and one countLegal)
+// over a set of busy positions, and the leaf test hasLegalMove, which the
+// search calls at every leaf.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -66,6 +66,15 @@ void generate(benchmark::State& state) {
 }
 BENCHMARK(generate<genLegal>)->Name("genLegal");
 BENCHMARK(generate<referenceGenLegal>)->Name("genLegal/reference");
+
+// The counter on the same positions: the length of genLegal's list, no list.
+void count(benchmark::State& state) {
+    const std::vector<Pos> positions = busyPositions();
+    for (auto _ : state)
+        for (const Pos& p : positions) benchmark::DoNotOptimize(countLegal(p));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(positions.size()));
+}
+BENCHMARK(count)->Name("countLegal");
 
 // The leaf test on every child of the busy positions: real and literal.
 std::vector<Pos> leafPositions() {

@@ -2,7 +2,8 @@
 // its time and its rate, counted through genLegal itself (or, with
 // --reference, through the literal reference generator in the same harness,
 // for the figures before and after). Bulk counting: at the last ply the
-// length of the list is counted, its moves are not played.
+// length of the list is counted, its moves are not played (and genLegal's
+// counter countLegal makes no list).
 //
 //   velkaris-perft [--reference] [<position> <depth>]...
 //
@@ -30,7 +31,7 @@ const char* const INITIAL_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w K
 const char* const KIWIPETE_FEN = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 
 std::uint64_t countLeaves(bool reference, const Pos& p, int depth) {
-    return reference ? perftWith<referenceGenLegal>(p, depth) : perftWith<genLegal>(p, depth);
+    return reference ? perftWith<referenceGenLegal>(p, depth) : perft(p, depth);
 }
 
 struct Job {

@@ -3,7 +3,9 @@
 // through growth, copies and hand-overs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "core/rules.h"
@@ -118,6 +120,32 @@ TEST(MoveListTest, KeepsOrderWhileGrowingPastItsInlineRoom) {
         const MoveList l = numbered(n);
         expectNumbered(l, n);
         for (int i = 0; i < n; ++i) EXPECT_EQ(l[i].promo, i);
+    }
+}
+
+// Entries written in blocks through room and grown, as the move generator
+// appends a piece's moves: the same list as one push_back at a time, across
+// the move from the inline storage to the heap; a block of room that is
+// only partly used, or not at all, adds nothing else.
+TEST(MoveListTest, BlocksWrittenThroughRoomKeepOrder) {
+    for (int block : {1, 3, 27, 100}) {
+        for (int n : {0, 5, MoveList::INLINE_MOVES - 2, MoveList::INLINE_MOVES, 3 * MoveList::INLINE_MOVES + 7}) {
+            SCOPED_TRACE(std::to_string(block) + " a block, " + std::to_string(n));
+            MoveList l;
+            int i = 0;
+            while (i < n) {
+                Move* at = l.room(block);
+                const int used = std::min(block, n - i) / (i % 3 == 0 ? 1 : 2);
+                for (int j = 0; j < used; ++j, ++i) at[j] = {i % 64, (i / 64) % 64, i};
+                l.grown(used);
+                l.grown(0);
+                if (used == 0) {
+                    l.push_back({i % 64, (i / 64) % 64, i});
+                    ++i;
+                }
+            }
+            expectNumbered(l, n);
+        }
     }
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bot/bot.h"
+#include "bot/score.h"
 #include "core/rules.h"
 #include "tests/property/random_board.h"
 #include "tests/support/reference_rules.h"
@@ -109,7 +110,8 @@ void checkApply(const Pos& p, const Move& m, const std::string& ctx) {
 
 }  // namespace
 
-// genLegal against the reference, then each entry on its own: a piece of the
+// genLegal against the reference (and countLegal and hasLegalMove against
+// its list), then each entry on its own: a piece of the
 // mover on its origin, no repeated (origin, destination), promotion only to
 // a queen on the last row, the mover's king present and safe afterwards.
 TEST(RandomBoards, LegalMovesMatchTheReferenceAndAreSound) {
@@ -124,6 +126,7 @@ TEST(RandomBoards, LegalMovesMatchTheReferenceAndAreSound) {
         ASSERT_EQ(p, before) << ctx;
         ASSERT_EQ(list, referenceGenLegal(p)) << ctx;
         EXPECT_EQ(hasLegalMove(p), !list.empty()) << ctx;
+        EXPECT_EQ(countLegal(p), list.size()) << ctx;
 
         std::vector<int> seen;
         for (const Move& m : list) {
@@ -197,6 +200,43 @@ TEST(RandomBoards, ApplyMoveIsPureForAnyMoveOfTheMover) {
         if (::testing::Test::HasFatalFailure()) return;
     }
     std::printf("applyMove: %ld moves on %d random boards\n", tried, n);
+}
+
+// The search's carried score: evaluate(p) + moveDelta(p, m) is evaluate of
+// the child for every legal move and for arbitrary moves of the mover,
+// among them king steps onto g1, c1, g8 and c8 from either side (a king on
+// a1 or a8 is its own rook's corner) over whatever the rook squares hold.
+TEST(RandomBoards, CarriedScoreIsTheChildsEvaluation) {
+    const int n = boardCount();
+    Rng rng{boardSeed() ^ 0x3C3C3C3Cull};
+    long tried = 0;
+    const auto check = [&](const Pos& p, const Move& m, int i) {
+        ASSERT_EQ(evaluate(p) + botscore::moveDelta(p, m), evaluate(applyMove(p, m)))
+            << where(i, p) << " move " << m.from << "-" << m.to << " promo " << m.promo;
+        ++tried;
+    };
+    for (int i = 0; i < n; ++i) {
+        const Pos p = randomBoard(boardSeed(), i);
+        for (const Move& m : genLegal(p)) check(p, m, i);
+        std::vector<int> own;
+        for (int sq = 0; sq < 64; ++sq)
+            if (colourOf(p.board[sq]) == p.side) own.push_back(sq);
+        for (int k = 0; k < 8 && !own.empty(); ++k) {
+            const int from = own[rng.below(static_cast<int>(own.size()))];
+            int to = rng.below(63);
+            to += to >= from;
+            check(p, Move{from, to, rng.chance(20) ? QUEEN : 0}, i);
+        }
+        for (const int to : {SQ_G1, SQ_C1, SQ_G8, SQ_C8})
+            for (const int from : {to - 2, to + 2}) {
+                if (from < 0 || from > 63) continue;
+                Pos k = p;
+                k.board[from] = static_cast<std::int8_t>(KING * p.side);
+                check(k, Move{from, to, 0}, i);
+            }
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    std::printf("carried score: %ld moves on %d random boards\n", tried, n);
 }
 
 // isAttacked against the piece-by-piece reading for every square and both

@@ -2,12 +2,14 @@
 // every node of perft trees, along seeded random playouts and on seeded
 // boards built round the generator's shortcuts (checks, double checks, pins,
 // castling paths, kings side by side, two kings of the mover, pawns on the
-// first and last rows), genLegal must give the literal list entry for entry
-// and hasLegalMove must say whether that list is empty.
+// first and last rows), genLegal must give the literal list entry for entry,
+// countLegal its length and hasLegalMove whether it is empty.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/bitboard.h"
 #include "core/rules.h"
@@ -33,16 +35,26 @@ namespace {
             if (p.board[sq] == code) want |= bitAt(sq);
         if (s.of(code) != want) return ::testing::AssertionFailure() << "code " << code << " of " << writeFen(p);
     }
+    for (const int side : {WHITE, BLACK}) {
+        const Kinds k = side == WHITE ? kindsOf<WHITE>(s) : kindsOf<BLACK>(s);
+        const Bits byType[] = {k.pawns, k.knights, k.bishops, k.rooks, k.queens, k.kings};
+        for (int type = PAWN; type <= KING; ++type)
+            if (byType[type - PAWN] != s.of(type * side))
+                return ::testing::AssertionFailure() << "kind " << type * side << " of " << writeFen(p);
+    }
     return ::testing::AssertionSuccess();
 }
 
-// sameAsReference compares both functions with the literal list on p.
+// sameAsReference compares the three functions with the literal list on p.
 ::testing::AssertionResult sameAsReference(const Pos& p) {
     const MoveList want = referenceGenLegal(p);
     const MoveList got = genLegal(p);
     if (!(got == want))
         return ::testing::AssertionFailure()
                << writeFen(p) << "\n  genLegal:  " << movesText(got) << "\n  reference: " << movesText(want);
+    if (countLegal(p) != want.size())
+        return ::testing::AssertionFailure()
+               << writeFen(p) << "\n  countLegal says " << countLegal(p) << " for a list of " << want.size();
     if (hasLegalMove(p) == want.empty())
         return ::testing::AssertionFailure()
                << writeFen(p) << "\n  hasLegalMove says " << !want.empty() << " for a list of " << want.size();
@@ -90,6 +102,62 @@ TEST(SpeedGenerator, BoardReadersAgreeWithTheCells) {
         const Pos p = randomBoard(41, i);
         ASSERT_TRUE(setsMatchCells(readBoard(p.board), p)) << "board " << i;
         ASSERT_TRUE(setsMatchCells(readBoardPortable(p.board), p)) << "board " << i;
+        ASSERT_TRUE(setsMatchCells(readBoardHalves(p.board), p)) << "board " << i;
+#if VELKARIS_X86_SSE2
+#if VELKARIS_SSE2_AT_RUN_TIME
+        if (!cpuHere().sse2) continue;
+#endif
+        ASSERT_TRUE(setsMatchCells(readBoardSse2(p.board), p)) << "board " << i;
+#endif
+    }
+}
+
+// The set helpers of the counter and of the list against a square-by-square
+// reading: sets of every density (sparse, dense, one half empty), the empty
+// and the full set, and each single square.
+TEST(SpeedGenerator, SetHelpersAgreeWithASquareBySquareReading) {
+    Rng rng{5};
+    std::vector<Bits> sets = {0, ~Bits{0}, 0xFFFFFFFFull, ~Bits{0} << 32};
+    for (int sq = 0; sq < 64; ++sq) sets.push_back(bitAt(sq));
+    for (int i = 0; i < 3000; ++i) {
+        const Bits a = rng.next(), b = rng.next();
+        const Bits mixed[] = {a, a & b, a & b & rng.next(), a | b, a & 0xFFFFFFFFull, a & ~Bits{0} << 32};
+        sets.insert(sets.end(), std::begin(mixed), std::end(mixed));
+    }
+    for (const Bits set : sets) {
+        std::vector<int> up, down;
+        for (int sq = 0; sq < 64; ++sq)
+            if (set & bitAt(sq)) up.push_back(sq);
+        down.assign(up.rbegin(), up.rend());
+        ASSERT_EQ(popCount(set), static_cast<int>(up.size())) << std::hex << set;
+#if VELKARIS_POPCNT_AT_RUN_TIME
+        if (cpuHere().popcnt) {
+            ASSERT_EQ(popCountHw(set), static_cast<int>(up.size())) << std::hex << set;
+        }
+#endif
+        std::vector<int> seen;
+        untilAscending(set, [&seen](int sq) {
+            seen.push_back(sq);
+            return false;
+        });
+        ASSERT_EQ(seen, up) << std::hex << set;
+        seen.clear();
+        untilDescending(set, [&seen](int sq) {
+            seen.push_back(sq);
+            return false;
+        });
+        ASSERT_EQ(seen, down) << std::hex << set;
+        if (set) {
+            ASSERT_EQ(lowestSquare(set), up.front()) << std::hex << set;
+            ASSERT_EQ(highestSquare(set), up.back()) << std::hex << set;
+            // Stopping: the walk ends at the first square whose call says so.
+            seen.clear();
+            EXPECT_TRUE(untilAscending(set, [&seen](int sq) {
+                seen.push_back(sq);
+                return true;
+            }));
+            ASSERT_EQ(seen, std::vector<int>{up.front()});
+        }
     }
 }
 

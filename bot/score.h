@@ -1,0 +1,95 @@
+// score.h: inside the bot. The evaluation as a table of piece-square values,
+// and the change that one move makes to it, so that the search carries each
+// position's score down from its parent instead of adding up 64 squares at
+// every leaf.
+#pragma once
+
+#include <cstdlib>
+#include <vector>
+
+#include "bot.h"
+
+namespace botscore {
+
+// Square bonus: 20 on the four centre squares, 8 on the twelve squares
+// around them, 0 elsewhere; one bonus per square at most.
+constexpr int centreBonus(int sq) {
+    const int r = sq >> 3, c = sq & 7;
+    if (r >= 3 && r <= 4 && c >= 3 && c <= 4) return 20;
+    if (r >= 2 && r <= 5 && c >= 2 && c <= 5) return 8;
+    return 0;
+}
+
+// The value of each piece code (index code + 6) on each square, White
+// positive: material, square bonus and 6 per row a pawn has advanced. The
+// empty code's row is all 0. evaluate is the sum of one entry per square.
+struct PieceSquare {
+    int v[13][64];
+    constexpr PieceSquare() : v() {
+        for (int code = -6; code <= 6; ++code)
+            for (int sq = 0; sq < 64; ++sq) {
+                if (code == 0) continue;
+                const int t = code < 0 ? -code : code;
+                int x = PIECE_VAL[t] + centreBonus(sq);
+                if (code == 1) x += 6 * (6 - (sq >> 3));
+                if (code == -1) x += 6 * ((sq >> 3) - 1);
+                v[code + 6][sq] = code > 0 ? x : -x;
+            }
+    }
+    constexpr int at(int code, int sq) const { return v[code + 6][sq]; }
+};
+inline constexpr PieceSquare PST{};
+
+// moveDelta returns evaluate(applyMove(p, m)) - evaluate(p) for a move that
+// meets applyMove's preconditions: for every square that applyMove writes,
+// the value of its new content less that of its old. These are the origin
+// (left empty), the destination (the piece or its promotion, over whatever
+// stood there) and, for the king's two-square move to g1, c1, g8 or c8, the
+// rook's corner (emptied) and the square beside the king (the rook written),
+// whatever they held before; a corner that is also the origin (a king
+// starting on a1 or a8) is already empty when the rook's move comes.
+inline int moveDelta(const Pos& p, const Move& m) {
+    const std::int8_t* b = p.board;
+    const int piece = b[m.from];
+    const int arriving = m.promo ? m.promo * p.side : piece;
+    int d = PST.at(arriving, m.to) - PST.at(piece, m.from) - PST.at(b[m.to], m.to);
+    if ((piece == KING || piece == -KING) && std::abs(m.to - m.from) == 2) {
+        int corner = -1, rookTo = 0, rook = 0;
+        switch (m.to) {
+        case SQ_G1: corner = SQ_H1, rookTo = SQ_F1, rook = ROOK; break;
+        case SQ_C1: corner = SQ_A1, rookTo = SQ_D1, rook = ROOK; break;
+        case SQ_G8: corner = SQ_H8, rookTo = SQ_F8, rook = -ROOK; break;
+        case SQ_C8: corner = SQ_A8, rookTo = SQ_D8, rook = -ROOK; break;
+        default: break;
+        }
+        if (corner >= 0) {
+            const int cornerHeld = corner == m.from ? EMPTY : b[corner];
+            d += PST.at(rook, rookTo) - PST.at(b[rookTo], rookTo) - PST.at(cornerHeld, corner);
+        }
+    }
+    return d;
+}
+
+// Candidates: the moves of a bot reply with their own change of the score
+// (delta[i] for moves[i]) and the order in which the choice takes them,
+// lowest change first, equal changes in list order.
+struct Candidates {
+    std::vector<int> order, delta;
+};
+Candidates likeliestFirst(const Pos& pos, const MoveList& moves);
+
+// search is alphabeta for a position whose evaluate(pos) is score.
+// byLegalMove: pos was made by a legal move (from genLegal) of the side not
+// to move, whose king (the first in index order) is therefore not in check.
+// ordered: every node tries its captures first, then its other moves, each
+// in list order. The score is then that of alphabeta only where alphabeta's
+// is exact (strictly inside the window); outside it, it lies on the same
+// side of the window, which is all that the bot's choice asks.
+int search(const Pos& pos, int depth, int alpha, int beta, int score, bool byLegalMove, bool ordered);
+
+// lowestLeaf returns the index, in moves (the legal moves of pos, whose
+// evaluate is score), of the first move whose child has the lowest depth-0
+// score: its evaluation, or its mate or stalemate score.
+int lowestLeaf(const Pos& pos, const MoveList& moves, int score);
+
+}  // namespace botscore
