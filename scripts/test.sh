@@ -4,8 +4,11 @@
 #   2. the native ASan + UBSan build of the same tests
 #   3. the Windows x86-64 build: the unit tests as Windows programs under
 #      Wine, velkaris.exe and its end-to-end tests on an Xvfb display
-#   4. the Windows i686 build of velkaris.exe
+#   4. the Windows i686 build: the same tests as the x86-64 one (unit tests,
+#      end-to-end tests, click storm, import check), as 32-bit programs
 #   5. the fuzzer over the FEN reader and the engine commands, time-bounded
+#   6. the release: made twice and compared byte for byte, and both unpacked
+#      programs through the end-to-end tests
 # Ends with each stage's test summary; the exit status is 0 only if all pass.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -33,38 +36,32 @@ stage() {
   summary+=("$name: $(grep -E 'tests passed' "$log" | tail -n 1)")
 }
 
-# build_only NAME PRESET: configure and build one preset (no tests to run).
-build_only() {
-  local name=$1 preset=$2 log=build/logs/$1.log
-  echo "== $name"
-  if { cmake --preset "$preset" && cmake --build --preset "$preset" -j "$JOBS"; } >"$log" 2>&1; then
-    summary+=("$name: built")
-  else
-    tail -n 40 "$log"
-    summary+=("$name: BUILD FAILED (see $log)")
-    status=1
-  fi
-}
-
 stage native debug
 stage sanitizers asan
 stage windows-x64 mingw-x64
-build_only windows-x86 mingw-x86
-if [ -f build/mingw-x86/ui/velkaris.exe ]; then
-  if tests/e2e/check-imports.sh i686-w64-mingw32-objdump build/mingw-x86/ui/velkaris.exe >>build/logs/windows-x86.log 2>&1; then
-    summary+=("windows-x86: imports of velkaris.exe (i686) fit Windows 7")
-  else
-    tail -n 5 build/logs/windows-x86.log
-    summary+=("windows-x86: IMPORT CHECK FAILED (see build/logs/windows-x86.log)")
-    status=1
-  fi
-fi
+
+# The Windows i686 build: every test of the x86-64 build, as 32-bit programs
+# under the same Wine (its 32-bit half; the import check is e2e.imports).
+stage windows-x86 mingw-x86
+
 if [ -x tests/fuzz/run.sh ]; then
   echo "== fuzz"
   if tests/fuzz/run.sh >build/logs/fuzz.log 2>&1; then :; else status=1; fi
   tail -n 3 build/logs/fuzz.log | sed 's/^/   /'
   summary+=("$(tail -n 1 build/logs/fuzz.log)")
 fi
+
+# ---- release: scripts/release.sh made twice and compared ---------------------
+# Both zips built twice (two folders, a few seconds apart) must be
+# byte-identical; then both unpacked programs run the end-to-end tests
+# under Wine with the driver of the windows-x64 stage.
+echo "== release"
+e2e_build=build/mingw-x64
+[ -f $e2e_build/tests/e2e/velkaris_e2e.exe ] || e2e_build=""
+if JOBS=$JOBS tests/release/reproducible.sh $e2e_build >build/logs/release.log 2>&1; then :; else status=1; fi
+summary+=("$(tail -n 1 build/logs/release.log)")
+head -n -1 build/logs/release.log | tail -n 20 | sed 's/^/   /'
+# ---- end of release ------------------------------------------------------------
 
 echo
 echo "== summary"

@@ -17,6 +17,10 @@
 #include "tools/notation.h"
 #include "tools/perft.h"
 
+#ifndef VELKARIS_VERSION
+#error "VELKARIS_VERSION, the project's version, is set by the build"
+#endif
+
 namespace {
 
 // Depth limits: the start position to depth 7 is 3.2 billion leaves, and a
@@ -49,6 +53,8 @@ constexpr char USAGE[] =
     "      The bot's reply (it plays Black; Black must have a legal move),\n"
     "      level 0, 1 or 2. Level 0 seeds rand() with n (0 to 4294967295),\n"
     "      or with the clock when no seed is given; levels 1 and 2 draw none.\n"
+    "  velkaris-cli --version\n"
+    "      \"velkaris-cli <version>\", the version of this build of Velkaris.\n"
     "  velkaris-cli --help\n"
     "      This text.\n"
     "\n"
@@ -220,6 +226,11 @@ int runCli(const std::vector<std::string_view>& args, std::string& out, std::str
         const std::string_view cmd = args[0];
         if (cmd == "--help" || cmd == "-h" || cmd == "help") {
             out = USAGE;
+            return 0;
+        }
+        if (cmd == "--version") {
+            if (args.size() > 1) fail("--version: unexpected argument " + quoted(args[1]));
+            out = std::string("velkaris-cli ") + VELKARIS_VERSION + "\n";
             return 0;
         }
         for (const Command& c : COMMANDS) {

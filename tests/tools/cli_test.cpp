@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -77,6 +78,8 @@ const ErrorCase ERRORS[] = {
     {{"moves"}, "moves: missing FEN"},
     {{"moves", START, "extra"}, "unexpected argument 'extra'"},
     {{"eval", START, "1"}, "unexpected argument '1'"},
+    {{"--version", "x"}, "--version: unexpected argument 'x'"},
+    {{"-version"}, "unknown command '-version'"},
     // Rank count.
     {{"moves", "8/8/8/8/8/8/8 w -"}, "has 7 ranks, expected 8"},
     {{"moves", "8/8/8/8/8/8/8/8/8 w -"}, "has 9 ranks, expected 8"},
@@ -192,6 +195,18 @@ TEST(CliHelp, PrintsTheUsageWithItsLimits) {
                                  "depth 0 to 6", "Total: <n>", "--seed"})
             EXPECT_NE(r.out.find(part), std::string::npos) << part;
     }
+}
+
+// The version is the project's, from CMakeLists.txt, in the form x.y.z.
+TEST(CliVersion, PrintsTheProjectVersion) {
+    const Result r = run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, std::string("velkaris-cli ") + VELKARIS_VERSION + "\n");
+    int major = -1, minor = -1, patch = -1;
+    char end = 0;
+    EXPECT_EQ(std::sscanf(VELKARIS_VERSION, "%d.%d.%d%c", &major, &minor, &patch, &end), 3) << VELKARIS_VERSION;
+    EXPECT_NE(run({"--help"}).out.find("--version"), std::string::npos);
 }
 
 // Good FENs, in every accepted form.

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# release.sh [--allow-dirty] [--out DIR]: makes the release of the current
+# commit: dist/velkaris-<version>-windows-x64.zip and -x86.zip, each holding
+# velkaris.exe and README.txt, and dist/SHA256SUMS over the two zips.
+#
+# The programs are built from the committed files alone (git archive into a
+# temporary folder, so nothing untracked gets in), with the presets dist-x64
+# and dist-x86 (VELKARIS_RELEASE: no PE time stamp, no build folders in the
+# binary, stripped). The zip entries get the commit's time, fixed
+# permissions and a fixed order, so one commit always gives the same bytes.
+#
+# A tree with uncommitted changes to tracked files is refused; with
+# --allow-dirty its tracked files are built as they are now and the names
+# say so: velkaris-<version>-dirty-windows-x64.zip.
+#
+# The web addresses built in are $VELKARIS_URL_RU and $VELKARIS_URL_EU when
+# set (the build's placeholders otherwise); README.txt names them.
+# $JOBS sets the build's parallelism (default: the number of processors).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+out=$ROOT/dist allow_dirty=0
+while [ $# -gt 0 ]; do
+  case $1 in
+  --allow-dirty) allow_dirty=1 ;;
+  --out)
+    [ $# -ge 2 ] || { echo "release.sh: --out needs a folder" >&2; exit 2; }
+    out=$2
+    shift
+    ;;
+  *) echo "release.sh: unknown argument '$1' (usage: release.sh [--allow-dirty] [--out DIR])" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+git rev-parse --verify -q HEAD >/dev/null || { echo "release.sh: not in a git checkout with a commit" >&2; exit 1; }
+commit=$(git rev-parse HEAD)
+# Every file of the release gets the commit's time.
+export SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
+tree=$commit suffix=""
+if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+  if [ $allow_dirty -eq 0 ]; then
+    echo "release.sh: the tree has uncommitted changes (git status); commit them, or use --allow-dirty for a release named -dirty" >&2
+    exit 1
+  fi
+  # A commit object of the tracked files as they are now, made without
+  # touching the index, the stash list or the working tree.
+  tree=$(git stash create)
+  suffix=-dirty
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/velkaris-release.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/src"
+git archive --format=tar "$tree" | tar -x -C "$work/src"
+
+urls=()
+[ -n "${VELKARIS_URL_RU:-}" ] && urls+=("-DVELKARIS_URL_RU=$VELKARIS_URL_RU")
+[ -n "${VELKARIS_URL_EU:-}" ] && urls+=("-DVELKARIS_URL_EU=$VELKARIS_URL_EU")
+
+version=""
+for arch in x64 x86; do
+  echo "== velkaris.exe for windows-$arch"
+  log=$work/build-$arch.log
+  if ! (cd "$work/src" &&
+    cmake --preset "dist-$arch" -DVELKARIS_RELEASE_SUFFIX="$suffix" -DVELKARIS_SOURCE_COMMIT="$commit$suffix" "${urls[@]}" &&
+    cmake --build --preset "dist-$arch" -j "$JOBS") >"$log" 2>&1; then
+    tail -n 40 "$log"
+    echo "release.sh: the windows-$arch build failed" >&2
+    exit 1
+  fi
+  build=$work/src/build/dist-$arch
+  v=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+  [ -n "$v" ] || { echo "release.sh: no project version in $build/CMakeCache.txt" >&2; exit 1; }
+  version=$v$suffix
+  exe=$build/ui/velkaris.exe
+
+  # No build folder (nor any other absolute path of this machine) inside.
+  if strings -a "$exe" | grep -E "$work|/tmp/|/work/|/home/|/root/|/build/"; then
+    echo "release.sh: windows-$arch velkaris.exe holds the build paths above" >&2
+    exit 1
+  fi
+  case $arch in x64) objdump=x86_64-w64-mingw32-objdump ;; x86) objdump=i686-w64-mingw32-objdump ;; esac
+  tests/e2e/check-imports.sh "$objdump" "$exe" >/dev/null || exit 1
+
+  stage=$work/zip-$arch
+  mkdir "$stage"
+  cp "$exe" "$build/README.txt" "$stage/"
+  chmod 644 "$stage/velkaris.exe" "$stage/README.txt"
+  touch -d "@$SOURCE_DATE_EPOCH" "$stage/velkaris.exe" "$stage/README.txt"
+  # -X: no extra fields (Unix owner, extended times); -D: no folder entries.
+  # The times are stored as local time, so the time zone is fixed.
+  (cd "$stage" && TZ=UTC zip -X -D -q -9 "$work/velkaris-$version-windows-$arch.zip" velkaris.exe README.txt)
+done
+
+mkdir -p "$out"
+rm -f "$out"/velkaris-*-windows-x64.zip "$out"/velkaris-*-windows-x86.zip "$out/SHA256SUMS"
+zips=("velkaris-$version-windows-x64.zip" "velkaris-$version-windows-x86.zip")
+for z in "${zips[@]}"; do cp "$work/$z" "$out/$z"; done
+(cd "$out" && sha256sum "${zips[@]}" >SHA256SUMS && sha256sum -c --quiet SHA256SUMS)
+
+echo "== release $version of $commit in $out"
+for arch in x64 x86; do
+  printf '   windows-%s: velkaris.exe %s bytes, zip %s bytes\n' "$arch" \
+    "$(stat -c %s "$work/zip-$arch/velkaris.exe")" "$(stat -c %s "$out/velkaris-$version-windows-$arch.zip")"
+done
+sed 's/^/   /' "$out/SHA256SUMS"

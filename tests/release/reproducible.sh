@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# reproducible.sh [E2E_BUILD]: the release made twice, in two different
+# folders (different $TMPDIR, so different source and build paths) a few
+# seconds apart, must give byte-identical programs and zips. Also checks
+# what a user gets: the two zips with velkaris.exe then README.txt in them,
+# the checksums, README.txt (UTF-8 with a byte order mark, CRLF line ends,
+# the version of CMakeLists.txt and the two web addresses), and no build
+# path in either program. With E2E_BUILD (a mingw-x64 build folder holding
+# the end-to-end driver and recorder), both unpacked programs then pass the
+# end-to-end tests under Wine.
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+ROOT=$PWD
+e2e_build=${1:-}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/velkaris-repro.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail=0
+problem() { echo "reproducible: $*"; fail=1; }
+
+# The web addresses built in: those the end-to-end driver expects, or the
+# build's defaults.
+cache=${e2e_build:+$e2e_build/CMakeCache.txt}
+if [ -n "$cache" ] && [ -f "$cache" ]; then
+  export VELKARIS_URL_RU=$(sed -n 's/^VELKARIS_URL_RU:STRING=//p' "$cache")
+  export VELKARIS_URL_EU=$(sed -n 's/^VELKARIS_URL_EU:STRING=//p' "$cache")
+else
+  export VELKARIS_URL_RU=$(sed -n 's/^set(VELKARIS_URL_RU "\([^"]*\)".*/\1/p' cmake/WebAddresses.cmake)
+  export VELKARIS_URL_EU=$(sed -n 's/^set(VELKARIS_URL_EU "\([^"]*\)".*/\1/p' cmake/WebAddresses.cmake)
+fi
+
+# Two places that differ in name and in length.
+mkdir -p "$work/first" "$work/second/folder-with-a-longer-name"
+release() {
+  local tmp=$1 out=$2 log=$3
+  TMPDIR=$tmp ./scripts/release.sh --allow-dirty --out "$out" >"$log" 2>&1 ||
+    { cat "$log"; echo "reproducible: release.sh failed (TMPDIR=$tmp)"; echo "release: FAILED (release.sh)"; exit 1; }
+}
+release "$work/first" "$work/out1" "$work/release1.log"
+# Past a whole second of the PE time stamp and the two seconds of a zip time.
+sleep 3
+release "$work/second/folder-with-a-longer-name" "$work/out2" "$work/release2.log"
+
+version=$(sed -n 's/^project(Velkaris VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || problem "no version in CMakeLists.txt"
+[ -n "$(git status --porcelain --untracked-files=no)" ] && version=$version-dirty
+zips=("velkaris-$version-windows-x64.zip" "velkaris-$version-windows-x86.zip")
+# velkaris-cli of the native build, when there is one, gives the same version.
+cli=build/debug/tools/velkaris-cli
+if [ -x "$cli" ]; then
+  [ "$("$cli" --version)" = "velkaris-cli ${version%-dirty}" ] || problem "$cli --version says '$("$cli" --version)', expected ${version%-dirty}"
+fi
+listed=$(cd "$work/out1" && ls)
+expected=$(printf '%s\n' SHA256SUMS "${zips[@]}" | sort)
+[ "$listed" = "$expected" ] || problem "release.sh wrote [$(echo $listed)], expected [$(echo $expected)]"
+(cd "$work/out1" && sha256sum -c --quiet SHA256SUMS) || problem "sha256sum -c SHA256SUMS fails"
+
+for f in "${zips[@]}" SHA256SUMS; do
+  [ -f "$work/out1/$f" ] || continue
+  cmp "$work/out1/$f" "$work/out2/$f" || problem "$f differs between the two builds"
+done
+
+for z in "${zips[@]}"; do
+  arch=${z%.zip}
+  arch=${arch##*-}
+  [ -f "$work/out1/$z" ] || continue
+  for n in 1 2; do
+    mkdir -p "$work/unpacked$n/$arch"
+    unzip -q "$work/out$n/$z" -d "$work/unpacked$n/$arch" || problem "$z does not unpack"
+  done
+  exe=$work/unpacked1/$arch/velkaris.exe readme=$work/unpacked1/$arch/README.txt
+  cmp "$exe" "$work/unpacked2/$arch/velkaris.exe" || problem "$arch: velkaris.exe differs between the two builds"
+  entries=$(unzip -Z1 "$work/out1/$z" | tr '\n' ' ')
+  [ "$entries" = "velkaris.exe README.txt " ] || problem "$z holds [$entries], expected [velkaris.exe README.txt ]"
+  if strings -a "$exe" | grep -E "$work|/tmp/|/work/|/home/|/root/"; then problem "$arch: build paths in velkaris.exe"; fi
+  case $arch in x64) objdump=x86_64-w64-mingw32-objdump ;; x86) objdump=i686-w64-mingw32-objdump ;; esac
+  flags=$("$objdump" -f "$exe" | sed -n 's/.*flags 0x[0-9a-f]*:\s*//p; /^[A-Z_, ]*$/p' | tr -d '\n')
+  case $flags in *HAS_SYMS* | *HAS_DEBUG* | *HAS_LOCALS*) problem "$arch: velkaris.exe is not stripped ($flags)" ;; esac
+  "$objdump" -h "$exe" | grep -q "\.debug" && problem "$arch: velkaris.exe has debug sections"
+  stamp=$(TZ=UTC "$objdump" -p "$exe" | sed -n 's/^Time\/Date\s*//p')
+  [ "$(TZ=UTC date -d "$stamp" +%s 2>/dev/null)" = 0 ] || problem "$arch: velkaris.exe has the time stamp '$stamp' in its PE header"
+
+  [ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" = efbbbf ] || problem "$arch: README.txt does not start with a byte order mark"
+  iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null 2>&1 || problem "$arch: README.txt is not UTF-8"
+  bare=$(grep -c $'[^\r]$\|^$' "$readme")
+  [ "$bare" -eq 0 ] || problem "$arch: README.txt has $bare lines not ended by CRLF"
+  for text in "Velkaris $version" "RU: $VELKARIS_URL_RU" "EU: $VELKARIS_URL_EU" "${zips[@]}" "$(git rev-parse HEAD)" "English"; do
+    grep -qF -- "$text" "$readme" || problem "$arch: README.txt does not name '$text'"
+  done
+done
+same="two builds of $(git rev-parse --short HEAD) in two folders 3 s apart are byte-identical"
+[ $fail -eq 0 ] && echo "reproducible: $same: $(cd "$work/out1" && sha256sum "${zips[@]}" | cut -c1-16 | tr '\n' ' ')"
+
+e2e=""
+if [ -n "$e2e_build" ] && [ $fail -eq 0 ]; then
+  for arch in x64 x86; do
+    log=$work/e2e-$arch.log
+    if tests/e2e/run.sh "$e2e_build/tests/e2e/velkaris_e2e.exe" "$work/unpacked1/$arch/velkaris.exe" \
+      "$e2e_build/tests/e2e/velkaris_e2e_recorder.exe" "$work/e2e-artifacts-$arch" >"$log" 2>&1; then
+      passed=$(tr -d '\r' <"$log" | sed -n 's/^\[  PASSED  \] \(.*\)\.$/\1 passed/p')
+      echo "reproducible: the unpacked windows-$arch program passes the end-to-end tests: $passed"
+      e2e="$e2e, $arch e2e $passed"
+    else
+      tail -n 30 "$log"
+      problem "the unpacked windows-$arch program fails the end-to-end tests"
+    fi
+  done
+fi
+# The last line is the summary.
+if [ $fail -eq 0 ]; then
+  echo "release $version: $same$e2e"
+else
+  echo "release $version: FAILED"
+fi
+exit $fail
