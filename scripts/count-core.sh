@@ -16,6 +16,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 OUT=${1:-build/count-core}
 mkdir -p "$OUT"
+# valgrind, and g++-multilib for the -m32 build.
+./scripts/install-deps.sh --bench
 command -v valgrind >/dev/null || { echo "count-core.sh needs valgrind"; exit 1; }
 
 CORE=(core/position.cpp core/attack.cpp core/apply.cpp core/movegen.cpp)

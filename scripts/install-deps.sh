@@ -25,6 +25,8 @@ if ! have_pkg wine32:i386; then
 fi
 if [ "${1:-}" = "--bench" ]; then
   have_pkg stockfish || need+=(stockfish)
+  # scripts/count-core.sh builds the 32-bit program natively (g++ -m32).
+  have_pkg g++-multilib || need+=(g++-multilib)
 fi
 [ ${#need[@]} -eq 0 ] && exit 0
 

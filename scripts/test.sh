@@ -38,11 +38,20 @@ stage() {
 
 stage native debug
 stage sanitizers asan
-stage windows-x64 mingw-x64
+# The Windows stages run their programs in one Wine prefix, under a server
+# held for the whole stage (test discovery in the build included), so that
+# none of them meets a server on its way out; it stops with the stage.
+trap './scripts/wine-run.sh --release' EXIT
+wine_stage() {
+  ./scripts/wine-run.sh --hold || echo "could not start a Wine server; the stage runs without one held"
+  stage "$@"
+  ./scripts/wine-run.sh --release
+}
+wine_stage windows-x64 mingw-x64
 
 # The Windows i686 build: every test of the x86-64 build, as 32-bit programs
 # under the same Wine (its 32-bit half; the import check is e2e.imports).
-stage windows-x86 mingw-x86
+wine_stage windows-x86 mingw-x86
 
 if [ -x tests/fuzz/run.sh ]; then
   echo "== fuzz"

@@ -3,7 +3,10 @@
 # in the project's own prefix and exits with the program's exit code. CTest
 # uses it as the emulator of the cross builds (test discovery and the unit
 # tests). `wine-run.sh --make-prefix` only makes the prefix (the end-to-end
-# runs copy theirs from one made so). The prefix, $VELKARIS_WINEPREFIX or one per user under $TMPDIR,
+# runs copy theirs from one made so). `wine-run.sh --hold` makes it and
+# starts a server for it that stays until `wine-run.sh --release` stops it:
+# scripts/test.sh holds one over each Windows stage, so that no program of
+# the stage meets a server on its way out. The prefix, $VELKARIS_WINEPREFIX or one per user under $TMPDIR,
 # is made once; a lock lets the parallel tests of `ctest -j` wait for it
 # rather than all making it at the same time. A user's own WINEPREFIX is
 # never used. The programs need no display, so none is handed to Wine.
@@ -39,6 +42,17 @@ pe_machine() {
   [ -n "$at" ] && od -An -t x2 -j $((at + 4)) -N 2 "$1" 2>/dev/null | tr -d ' '
 }
 
+# stop_server: this prefix's server and every program of it, then waits
+# until they have gone.
+stop_server() {
+  "$WINESERVER" -k </dev/null >/dev/null 2>&1 9>&- || true
+  "$WINESERVER" -w </dev/null >/dev/null 2>&1 9>&- || true
+}
+if [ "${1:-}" = --release ]; then
+  [ -d "$prefix" ] && stop_server
+  exit 0
+fi
+
 mkdir -p "$(dirname "$prefix")"
 exec 9>"$prefix.lock"
 flock 9
@@ -69,6 +83,14 @@ if [ -n "$remake" ]; then
   fi
 fi
 [ "${1:-}" = --make-prefix ] && exit 0
+if [ "${1:-}" = --hold ]; then
+  # A server that may be about to leave goes first; the new one stays
+  # until --release, and its background services start now, on /dev/null.
+  stop_server
+  "$WINESERVER" -p </dev/null >/dev/null 2>&1 9>&- || { echo "wine-run.sh: no server for $prefix" >&2; exit 1; }
+  "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
+  exit 0
+fi
 if [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ] && [ "$(pe_machine "${1:-}")" = 014c ]; then
   echo "wine-run.sh: $1 is a 32-bit program and this Wine has no 32-bit half (wine32:i386):" \
     "run scripts/install-deps.sh" >&2
@@ -81,7 +103,10 @@ fi
 # program also starts Wine's background services, which live as long as the
 # server and keep every file they inherit open: so a no-op program starts
 # them here, on /dev/null and without the lock, rather than the caller's
-# program, whose output pipe CTest would then wait on for those 30 s.
+# program, whose output pipe CTest would then wait on for those 30 s. A
+# program that comes just as those 30 s run out can still meet a server on
+# its way out (seen once in a whole test run: a test failed at once, without
+# output), which is why the test runs hold a server over them (--hold).
 if "$WINESERVER" -p30 </dev/null >/dev/null 2>&1 9>&-; then
   "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
 fi
