@@ -4,7 +4,6 @@
 // every leaf.
 #pragma once
 
-#include <cstdlib>
 #include <vector>
 
 #include "bot.h"
@@ -53,18 +52,11 @@ inline int moveDelta(const Pos& p, const Move& m) {
     const int piece = b[m.from];
     const int arriving = m.promo ? m.promo * p.side : piece;
     int d = PST.at(arriving, m.to) - PST.at(piece, m.from) - PST.at(b[m.to], m.to);
-    if ((piece == KING || piece == -KING) && std::abs(m.to - m.from) == 2) {
-        int corner = -1, rookTo = 0, rook = 0;
-        switch (m.to) {
-        case SQ_G1: corner = SQ_H1, rookTo = SQ_F1, rook = ROOK; break;
-        case SQ_C1: corner = SQ_A1, rookTo = SQ_D1, rook = ROOK; break;
-        case SQ_G8: corner = SQ_H8, rookTo = SQ_F8, rook = -ROOK; break;
-        case SQ_C8: corner = SQ_A8, rookTo = SQ_D8, rook = -ROOK; break;
-        default: break;
-        }
-        if (corner >= 0) {
-            const int cornerHeld = corner == m.from ? EMPTY : b[corner];
-            d += PST.at(rook, rookTo) - PST.at(b[rookTo], rookTo) - PST.at(cornerHeld, corner);
+    if (isKingTwoStep(piece, m)) {
+        const CastleRook rook = castleRookFor(m.to);
+        if (rook.corner >= 0) {
+            const int cornerHeld = rook.corner == m.from ? EMPTY : b[rook.corner];
+            d += PST.at(rook.code, rook.to) - PST.at(b[rook.to], rook.to) - PST.at(cornerHeld, rook.corner);
         }
     }
     return d;

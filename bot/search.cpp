@@ -5,12 +5,12 @@
 // parent's plus the change that the move makes (botscore::moveDelta), which
 // equals evaluate of the child, and a depth-1 node proves for most of its
 // leaves that they have a legal move without generating one (ReplyTest,
-// core/reply.h), so a leaf costs little. Everything else is the search as written: every node
-// generates its moves, scores mates and stalemates, and loops in list order
-// with the same window updates and cut-offs, so alphabeta's score is the
-// same for every window. Only the bot's choice asks for another order
-// (ordered: captures first), where all it needs is which side of its bound
-// a score lies on (see choose.cpp).
+// core/reply.h), so a leaf costs little. Everything else is the search as
+// written: every node generates its moves, scores mates and stalemates, and
+// loops in list order with the same window updates and cut-offs, so
+// alphabeta's score is the same for every window. Only the bot's choice asks
+// for another order (ordered: captures first), where all it needs is which
+// side of its bound a score lies on (see choose.cpp).
 #include "bot.h"
 #include "core/reply.h"
 #include "core/rules.h"
@@ -32,8 +32,31 @@ inline int leafScore(const Pos& pos, int depth, int score) {
     return hasLegalMove(pos) ? score : noMoveScore(pos, depth);
 }
 
+// inPass returns true when the loop's pass takes m: an ordered loop takes
+// the captures in pass 0 and the other moves in pass 1, a loop in list
+// order everything in its one pass, pass 1.
+inline bool inPass(const Pos& pos, const Move& m, bool ordered, int pass) {
+    return !ordered || (pos.board[m.to] != EMPTY) == (pass == 0);
+}
+
+// takeScore folds the score s of a child into its node's loop, for the
+// node's side SIDE: the best score so far and the window's bound of that
+// side. It returns true when s is a new best score.
+template <int SIDE>
+inline bool takeScore(int s, int& best, int& alpha, int& beta) {
+    if (SIDE == WHITE) {
+        if (s > alpha) alpha = s;
+        if (s <= best) return false;
+    } else {
+        if (s < beta) beta = s;
+        if (s >= best) return false;
+    }
+    best = s;
+    return true;
+}
+
 // frontier searches a depth-1 node, whose children are leaves. lowest, when
-// given, receives the index of the move that last lowered the best score.
+// given, receives the index of the move that last improved the best score.
 // ordered: the captures first, then the other moves, each in list order.
 template <int SIDE>
 int frontier(const Pos& pos, const MoveList& moves, int alpha, int beta, int score, bool byLegalMove, bool ordered,
@@ -43,20 +66,26 @@ int frontier(const Pos& pos, const MoveList& moves, int alpha, int beta, int sco
     for (int pass = ordered ? 0 : 1; pass < 2; ++pass)
         for (int i = 0; i < moves.size(); ++i) {
             const Move& m = moves[i];
-            if (ordered && (pos.board[m.to] != EMPTY) != (pass == 0)) continue;
+            if (!inPass(pos, m, ordered, pass)) continue;
             const int childEval = score + botscore::moveDelta(pos, m);
             const int s = test.hasReply(pos, m) ? childEval : leafScore(applyMove(pos, m), 0, childEval);
-            if (SIDE == WHITE) {
-                if (s > best) best = s;
-                if (s > alpha) alpha = s;
-            } else {
-                if (s < best) {
-                    best = s;
-                    if (lowest) *lowest = i;
-                }
-                if (s < beta) beta = s;
-            }
+            if (takeScore<SIDE>(s, best, alpha, beta) && lowest) *lowest = i;
             if (alpha >= beta) return best;
+        }
+    return best;
+}
+
+// interior searches a node of depth 2 or more with its legal moves.
+template <int SIDE>
+int interior(const Pos& pos, const MoveList& moves, int depth, int alpha, int beta, int score, bool ordered) {
+    int best = SIDE == WHITE ? -INF : INF;
+    for (int pass = ordered ? 0 : 1; pass < 2; ++pass)
+        for (const Move& m : moves) {
+            if (!inPass(pos, m, ordered, pass)) continue;
+            const int s = botscore::search(applyMove(pos, m), depth - 1, alpha, beta,
+                                           score + botscore::moveDelta(pos, m), true, ordered);
+            takeScore<SIDE>(s, best, alpha, beta);
+            if (alpha >= beta) return best;  // the cut-off counts the move that caused it
         }
     return best;
 }
@@ -79,22 +108,8 @@ int botscore::search(const Pos& pos, int depth, int alpha, int beta, int score, 
     if (depth == 1)
         return pos.side == WHITE ? frontier<WHITE>(pos, moves, alpha, beta, score, byLegalMove, ordered)
                                  : frontier<BLACK>(pos, moves, alpha, beta, score, byLegalMove, ordered);
-
-    int best = pos.side == WHITE ? -INF : INF;
-    for (int pass = ordered ? 0 : 1; pass < 2; ++pass)
-        for (const Move& m : moves) {
-            if (ordered && (pos.board[m.to] != EMPTY) != (pass == 0)) continue;
-            const int s = search(applyMove(pos, m), depth - 1, alpha, beta, score + moveDelta(pos, m), true, ordered);
-            if (pos.side == WHITE) {
-                if (s > best) best = s;
-                if (s > alpha) alpha = s;
-            } else {
-                if (s < best) best = s;
-                if (s < beta) beta = s;
-            }
-            if (alpha >= beta) return best;  // the cut-off counts the move that caused it
-        }
-    return best;
+    return pos.side == WHITE ? interior<WHITE>(pos, moves, depth, alpha, beta, score, ordered)
+                             : interior<BLACK>(pos, moves, depth, alpha, beta, score, ordered);
 }
 
 int alphabeta(const Pos& pos, int depth, int alpha, int beta) {

@@ -2,8 +2,6 @@
 // mechanics of a move and nothing of its legality.
 #include "rules.h"
 
-#include <cstdlib>
-
 namespace {
 
 // Castling bits cleared by a move from or onto each square; 0 elsewhere.
@@ -31,25 +29,11 @@ Pos applyMove(const Pos& p, Move m) {
 
     // The king's two-square move is castling: the rook is written as a
     // constant of its back rank's colour; the corner is not read.
-    if ((piece == KING || piece == -KING) && std::abs(m.to - m.from) == 2) {
-        switch (m.to) {
-        case SQ_G1:
-            q.board[SQ_H1] = EMPTY;
-            q.board[SQ_F1] = ROOK;
-            break;
-        case SQ_C1:
-            q.board[SQ_A1] = EMPTY;
-            q.board[SQ_D1] = ROOK;
-            break;
-        case SQ_G8:
-            q.board[SQ_H8] = EMPTY;
-            q.board[SQ_F8] = -ROOK;
-            break;
-        case SQ_C8:
-            q.board[SQ_A8] = EMPTY;
-            q.board[SQ_D8] = -ROOK;
-            break;
-        default: break;
+    if (isKingTwoStep(piece, m)) {
+        const CastleRook rook = castleRookFor(m.to);
+        if (rook.corner >= 0) {
+            q.board[rook.corner] = EMPTY;
+            q.board[rook.to] = static_cast<std::int8_t>(rook.code);
         }
     }
     q.castle = static_cast<std::uint8_t>(q.castle & ~(CASTLE_CLEAR.clear[m.from] | CASTLE_CLEAR.clear[m.to]));

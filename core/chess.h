@@ -65,6 +65,31 @@ struct Move {
 inline bool operator==(const Move& a, const Move& b) { return a.from == b.from && a.to == b.to && a.promo == b.promo; }
 inline bool operator!=(const Move& a, const Move& b) { return !(a == b); }
 
+// isKingTwoStep returns true when piece, moved by m, is a king going two
+// squares along its row: castling, whose rook applyMove moves with it when
+// m ends on g1, c1, g8 or c8 (castleRookFor).
+constexpr bool isKingTwoStep(int piece, const Move& m) {
+    return (piece == KING || piece == -KING) && (m.to - m.from == 2 || m.from - m.to == 2);
+}
+
+// CastleRook: the rook's part of a castling: the corner it leaves, the
+// square beside the king that it goes to, and its code.
+struct CastleRook {
+    int corner, to, code;
+};
+
+// castleRookFor returns the rook's part of the king's two-square move that
+// ends on kingTo; for a square other than g1, c1, g8 and c8, corner is -1.
+constexpr CastleRook castleRookFor(int kingTo) {
+    switch (kingTo) {
+    case SQ_G1: return {SQ_H1, SQ_F1, ROOK};
+    case SQ_C1: return {SQ_A1, SQ_D1, ROOK};
+    case SQ_G8: return {SQ_H8, SQ_F8, -ROOK};
+    case SQ_C8: return {SQ_A8, SQ_D8, -ROOK};
+    default: return {-1, -1, EMPTY};
+    }
+}
+
 // MoveList: an ordered, growable sequence of moves, owned by value. The first
 // INLINE_MOVES entries live inside the object (a legal position has at most
 // 218 moves), so the lists of normal play never touch the heap; beyond that

@@ -309,7 +309,10 @@ struct Append {
         if (!targets) return false;
         Move* const first = out.room(MOST_PER_PIECE);
         Move* at = first;
-        for (; targets; targets &= targets - 1) *at++ = {from, lowestSquare(targets), promo};
+        untilAscending(targets, [&at, from, promo](int to) {
+            *at++ = {from, to, promo};
+            return false;
+        });
         out.grown(static_cast<int>(at - first));
         return false;
     }

@@ -175,13 +175,9 @@ struct ReplyTest {
     bool hasReply(const Pos& pos, const Move& m) const {
         if (king < 0 || m.to == king) return false;  // no shortcut, or the king is taken
         const int piece = pos.board[m.from];
-        if ((piece == KING || piece == -KING) && (m.to - m.from == 2 || m.from - m.to == 2)) {
-            const int corner = m.to == SQ_G1   ? SQ_H1
-                               : m.to == SQ_C1 ? SQ_A1
-                               : m.to == SQ_G8 ? SQ_H8
-                               : m.to == SQ_C8 ? SQ_A8
-                                               : -1;
-            if (corner >= 0) return hasReplyAfterCastling(pos, m, corner);
+        if (isKingTwoStep(piece, m)) {
+            const CastleRook rook = castleRookFor(m.to);
+            if (rook.corner >= 0) return hasReplyAfterCastling(pos, m, rook);
         }
         const reply_detail::Child c{pos.board, m.from, m.to, m.promo ? m.promo * pos.side : piece};
         if (reply_detail::attacksKing(c, m.to, c.arriving, king)) return false;
@@ -191,13 +187,13 @@ struct ReplyTest {
         return false;
     }
 
-    // hasReplyAfterCastling: the same when m castles with the rook on
-    // corner. The child is played: it has two new pieces (the king and the
-    // rook beside it) and two emptied squares, the king's and the corner,
-    // which opens no line: beyond a corner lies the edge.
-    bool hasReplyAfterCastling(const Pos& pos, const Move& m, int corner) const {
+    // hasReplyAfterCastling: the same when m castles, moving rook. The
+    // child is played: it has two new pieces (the king and the rook beside
+    // it) and two emptied squares, the king's and the corner, which opens no
+    // line: beyond a corner lies the edge.
+    bool hasReplyAfterCastling(const Pos& pos, const Move& m, const CastleRook& rook) const {
         const Pos q = applyMove(pos, m);
-        const int rookTo = m.to + (corner > m.to ? -1 : 1), s = pos.side;
+        const int rookTo = rook.to, corner = rook.corner, s = pos.side;
         const reply_detail::Child c{q.board, -1, -1, EMPTY};
         if (q.board[king] != -KING * s) return false;
         if (reply_detail::attacksKing(c, m.to, q.board[m.to], king) ||

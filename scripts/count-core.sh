@@ -20,7 +20,7 @@ mkdir -p "$OUT"
 ./scripts/install-deps.sh --bench
 command -v valgrind >/dev/null || { echo "count-core.sh needs valgrind"; exit 1; }
 
-CORE=(core/position.cpp core/attack.cpp core/apply.cpp core/movegen.cpp)
+CORE=(core/*.cpp)
 TOOLS=(tools/notation.cpp tools/perft.cpp)
 
 # inclusive FILE FUNCTION: the inclusive instruction count of FUNCTION.

@@ -2,8 +2,9 @@
 # wine-run.sh PROGRAM [ARGS...]: runs a Windows console program under Wine
 # in the project's own prefix and exits with the program's exit code. CTest
 # uses it as the emulator of the cross builds (test discovery and the unit
-# tests). `wine-run.sh --make-prefix` only makes the prefix (the end-to-end
-# runs copy theirs from one made so). `wine-run.sh --hold` makes it and
+# tests). `wine-run.sh --make-prefix [PROGRAM]` only makes the prefix (the
+# end-to-end runs copy theirs from one made so) and, given a program, fails
+# as a run would when the prefix cannot run it. `wine-run.sh --hold` makes it and
 # starts a server for it that stays until `wine-run.sh --release` stops it:
 # scripts/test.sh holds one over each Windows stage, so that no program of
 # the stage meets a server on its way out. The prefix, $VELKARIS_WINEPREFIX or one per user under $TMPDIR,
@@ -82,7 +83,19 @@ if [ -n "$remake" ]; then
     echo "made without 32-bit support" >"$prefix/.velkaris-ready"
   fi
 fi
-[ "${1:-}" = --make-prefix ] && exit 0
+# runs_here EXE: exits with 127, saying why, when EXE is a 32-bit program
+# and the prefix has no 32-bit half.
+runs_here() {
+  if [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ] && [ "$(pe_machine "$1")" = 014c ]; then
+    echo "wine-run.sh: $1 is a 32-bit program and this Wine has no 32-bit half (wine32:i386):" \
+      "run scripts/install-deps.sh" >&2
+    exit 127
+  fi
+}
+if [ "${1:-}" = --make-prefix ]; then
+  [ -n "${2:-}" ] && runs_here "$2"
+  exit 0
+fi
 if [ "${1:-}" = --hold ]; then
   # A server that may be about to leave goes first; the new one stays
   # until --release, and its background services start now, on /dev/null.
@@ -91,11 +104,7 @@ if [ "${1:-}" = --hold ]; then
   "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
   exit 0
 fi
-if [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ] && [ "$(pe_machine "${1:-}")" = 014c ]; then
-  echo "wine-run.sh: $1 is a 32-bit program and this Wine has no 32-bit half (wine32:i386):" \
-    "run scripts/install-deps.sh" >&2
-  exit 127
-fi
+runs_here "${1:-}"
 # A server that outlives each program by 30 s: with Wine's default of a few
 # seconds, a program of `ctest -j` could connect just as the server of the
 # one before was going away ("recvmsg: Connection reset by peer"). Starting

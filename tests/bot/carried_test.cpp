@@ -49,8 +49,7 @@ TEST(CarriedScore, EqualsEvaluateAlongRandomGames) {
             for (const Move& m : moves) {
                 const Pos child = applyMove(p, m);
                 ASSERT_EQ(score + botscore::moveDelta(p, m), evaluate(child));
-                const int piece = p.board[m.from];
-                if ((piece == KING || piece == -KING) && std::abs(m.to - m.from) == 2) ++castles;
+                castles += isKingTwoStep(p.board[m.from], m);
                 promotions += m.promo != 0;
                 captures += p.board[m.to] != EMPTY;
             }

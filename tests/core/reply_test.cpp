@@ -23,11 +23,6 @@ struct Tally {
     long moves = 0, proved = 0, castlesProved = 0;
 };
 
-bool isCastle(const Pos& p, const Move& m) {
-    const int piece = p.board[m.from];
-    return (piece == KING || piece == -KING) && std::abs(m.to - m.from) == 2;
-}
-
 // checkEveryMove asks the test about every legal move of p and checks each
 // yes against the child.
 void checkEveryMove(const Pos& p, bool byLegalMove, Tally& tally, const std::string& ctx) {
@@ -36,7 +31,7 @@ void checkEveryMove(const Pos& p, bool byLegalMove, Tally& tally, const std::str
         ++tally.moves;
         if (!test.hasReply(p, m)) continue;
         ++tally.proved;
-        tally.castlesProved += isCastle(p, m);
+        tally.castlesProved += isKingTwoStep(p.board[m.from], m);
         const Pos child = applyMove(p, m);
         const std::string mctx = ctx + " after " + moveText(m);
         ASSERT_GE(test.king, 0) << mctx;

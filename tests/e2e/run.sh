@@ -41,20 +41,9 @@ export DISPLAY=:$(head -n 1 "$work/display")
 
 # One prefix for every case, copied from the template.
 template=${VELKARIS_WINEPREFIX:-${TMPDIR:-/tmp}/velkaris-wine-$(id -u)}-e2e-template
-VELKARIS_WINEPREFIX=$template "$(dirname "$0")/../../scripts/wine-run.sh" --make-prefix ||
-  { echo "e2e: could not make the prefix template $template"; exit 1; }
+VELKARIS_WINEPREFIX=$template "$(dirname "$0")/../../scripts/wine-run.sh" --make-prefix "$velkaris" ||
+  { echo "e2e: no prefix template $template that runs $velkaris (see above)"; exit 1; }
 flock -s "$template.lock" cp -a "$template" "$WINEPREFIX" || { echo "e2e: could not copy $template"; exit 1; }
-# A 32-bit program runs only in a prefix that Wine made with its 32-bit
-# half (wine32:i386) installed: then its syswow64 holds the 32-bit DLLs.
-pe_machine() {
-  local at
-  at=$(od -An -t u4 -j 60 -N 4 "$1" 2>/dev/null | tr -d ' ')
-  [ -n "$at" ] && od -An -t x2 -j $((at + 4)) -N 2 "$1" 2>/dev/null | tr -d ' '
-}
-if [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ] && [ "$(pe_machine "$velkaris")" = 014c ]; then
-  echo "e2e: $velkaris is a 32-bit program and this Wine has no 32-bit half (wine32:i386): run scripts/install-deps.sh"
-  exit 1
-fi
 # Without a window manager Wine waits 2 s whenever a window is hidden,
 # unless its windows are unmanaged. Every web address goes to RECORDER.
 rec=$(winpath "$recorder")

@@ -19,6 +19,7 @@
 
 #include "core/rules.h"
 #include "game/game.h"
+#include "tools/notation.h"
 #include "ui/ui.h"
 
 namespace {
@@ -351,12 +352,10 @@ void expectSamePaint(const Steps& want, const Steps& got) {
     }
 }
 
-// A game state: a board of 64 letters, rank 8 first ('.' an empty square,
-// FEN letters), or the initial position when null; White to move.
+// A game state: a position as FEN, or the initial position when null.
 struct Scene {
     const char* name;
-    const char* board;
-    std::uint8_t castle;
+    const char* fen;
     bool flipped;
     int selected, lastFrom, lastTo;
     const char16_t* status;  // null: a text far wider than the status line
@@ -365,55 +364,26 @@ struct Scene {
 // The king on e1 castles both ways (markers on g1 and c1 among its five
 // steps); the pawn on b7 promotes on b8 and by capturing on a8 and c8,
 // where the markers lie under the Black pieces.
-constexpr const char* CASTLE_AND_PROMOTE =
-    "r.n.k..."
-    ".P......"
-    "........"
-    "........"
-    "........"
-    "........"
-    "........"
-    "R...K..R";
-constexpr const char* AFTER_E4 =
-    "rnbqkbnr"
-    "pppppppp"
-    "........"
-    "........"
-    "....P..."
-    "........"
-    "PPPP.PPP"
-    "RNBQKBNR";
-constexpr const char* AFTER_E4_E5 =
-    "rnbqkbnr"
-    "pppp.ppp"
-    "........"
-    "....p..."
-    "....P..."
-    "........"
-    "PPPP.PPP"
-    "RNBQKBNR";
+constexpr const char* CASTLE_AND_PROMOTE = "r1n1k3/1P6/8/8/8/8/8/R3K2R w KQ - 0 1";
+constexpr const char* AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1";
+constexpr const char* AFTER_E4_E5 = "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1";
 
 const Scene SCENES[] = {
-    {"initial position", nullptr, 0, false, -1, -1, -1, TEXT_START},
-    {"flipped, g1 selected", nullptr, 0, true, SQ_G1, -1, -1, TEXT_START},
-    {"castling king selected", CASTLE_AND_PROMOTE, CASTLE_WK | CASTLE_WQ, false, SQ_E1, -1, -1, TEXT_YOUR_MOVE},
-    {"promoting pawn selected", CASTLE_AND_PROMOTE, CASTLE_WK | CASTLE_WQ, false, 9, -1, -1, TEXT_YOUR_MOVE},
-    {"last move e7-e5", AFTER_E4_E5, 15, false, -1, 12, 28, TEXT_YOUR_MOVE},
-    {"e4 selected, last move e2-e4", AFTER_E4, 15, false, 36, 52, 36, TEXT_THINKING},
-    {"empty status", nullptr, 0, false, -1, -1, -1, u""},
-    {"status too long for its line", nullptr, 0, true, -1, 12, 28, nullptr},
+    {"initial position", nullptr, false, -1, -1, -1, TEXT_START},
+    {"flipped, g1 selected", nullptr, true, SQ_G1, -1, -1, TEXT_START},
+    {"castling king selected", CASTLE_AND_PROMOTE, false, SQ_E1, -1, -1, TEXT_YOUR_MOVE},
+    {"promoting pawn selected", CASTLE_AND_PROMOTE, false, 9, -1, -1, TEXT_YOUR_MOVE},
+    {"last move e7-e5", AFTER_E4_E5, false, -1, 12, 28, TEXT_YOUR_MOVE},
+    {"e4 selected, last move e2-e4", AFTER_E4, false, 36, 52, 36, TEXT_THINKING},
+    {"empty status", nullptr, false, -1, -1, -1, u""},
+    {"status too long for its line", nullptr, true, -1, 12, 28, nullptr},
 };
 
 void setUp(const Scene& s) {
-    initPos(gPos);
-    if (s.board) {
-        const std::string letters = ".pnbrqkPNBRQK";
-        for (int sq = 0; sq < 64; ++sq) {
-            const int at = static_cast<int>(letters.find(s.board[sq]));
-            gPos.board[sq] = static_cast<std::int8_t>(at <= 6 ? -at : at - 6);
-        }
-        gPos.castle = s.castle;
-    }
+    if (s.fen)
+        gPos = fenPos(s.fen);
+    else
+        initPos(gPos);
     gLegal = genLegal(gPos);
     gStatus = s.status ? GameText(s.status) : GameText(70, u'W');
     gGameOver = false;
