@@ -13,7 +13,7 @@ for p in cmake g++ make clang-format libgtest-dev libbenchmark-dev valgrind \
          clang libclang-rt-14-dev \
          g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix \
          wine64 xvfb fonts-dejavu-core imagemagick \
-         zip unzip; do
+         zip unzip stockfish polyglot python3; do
   have_pkg "$p" || need+=("$p")
 done
 if ! have_pkg wine32:i386; then
