@@ -63,13 +63,17 @@ bool readStdFen(std::string_view fen, StdPos& out, std::string& error) {
         return false;
     }
 
-    // The en-passant field: readFen has checked that it is "-" or a square.
+    // The en-passant field, the fourth (readFen has checked that it is "-"
+    // or a square), found between the same blanks as readFen's.
+    const auto blank = [](char ch) {
+        return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
+    };
     int ep = -1;
     std::size_t field = 0, i = 0;
     while (i < fen.size() && field < 4) {
-        while (i < fen.size() && (fen[i] == ' ' || fen[i] == '\t' || fen[i] == '\r' || fen[i] == '\n')) ++i;
+        while (i < fen.size() && blank(fen[i])) ++i;
         const std::size_t start = i;
-        while (i < fen.size() && fen[i] != ' ' && fen[i] != '\t' && fen[i] != '\r' && fen[i] != '\n') ++i;
+        while (i < fen.size() && !blank(fen[i])) ++i;
         if (i > start && ++field == 4) ep = parseSquare(fen.substr(start, i - start));
     }
     if (ep >= 0) {
