@@ -321,8 +321,13 @@ int runUci(std::FILE* in, std::FILE* out) {
             info(answer, "a line longer than " + std::to_string(MAX_LINE) + " bytes was ignored");
         else
             uciLine(e, line, answer);
-        std::fputs(answer.c_str(), out);
-        std::fflush(out);
+        // Each line is flushed as it is written: a GUI reads line by line.
+        for (std::size_t at = 0; at < answer.size();) {
+            const std::size_t eol = answer.find('\n', at) + 1;
+            std::fwrite(answer.data() + at, 1, eol - at, out);
+            std::fflush(out);
+            at = eol;
+        }
         line.clear();
         tooLong = false;
         if (e.quit || ch == EOF) return 0;
