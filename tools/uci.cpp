@@ -323,7 +323,8 @@ int runUci(std::FILE* in, std::FILE* out) {
             uciLine(e, line, answer);
         // Each line is flushed as it is written: a GUI reads line by line.
         for (std::size_t at = 0; at < answer.size();) {
-            const std::size_t eol = answer.find('\n', at) + 1;
+            const std::size_t nl = answer.find('\n', at);
+            const std::size_t eol = nl == std::string::npos ? answer.size() : nl + 1;
             std::fwrite(answer.data() + at, 1, eol - at, out);
             std::fflush(out);
             at = eol;
