@@ -34,3 +34,14 @@ int botDepth(int level);
 // one when it plays at random; levels 1 and 2 draw none. Called without a
 // legal move it draws nothing and returns {0, 0, 0}, which is no move.
 Move chooseBotMove(const Pos& pos, int level);
+
+// BotChoice: the bot's reply and whether it was drawn at random (level 0's
+// unsearched half) rather than chosen by the search.
+struct BotChoice {
+    Move move;
+    bool random;
+};
+
+// botChoice is chooseBotMove telling also how the move was chosen: the same
+// move from the same draws of rand().
+BotChoice botChoice(const Pos& pos, int level);

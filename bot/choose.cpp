@@ -59,16 +59,16 @@ int botDepth(int level) {
     return 3;
 }
 
-Move chooseBotMove(const Pos& pos, int level) {
+BotChoice botChoice(const Pos& pos, int level) {
     const MoveList moves = genLegal(pos);
-    if (moves.empty()) return Move{0, 0, 0};  // outside the contract: nothing to choose from
+    if (moves.empty()) return BotChoice{Move{0, 0, 0}, false};  // outside the contract: nothing to choose from
 
     // Level 0 plays a random legal move half of the time, unsearched.
-    if (level == 0 && std::rand() % 100 < 50) return moves[std::rand() % moves.size()];
+    if (level == 0 && std::rand() % 100 < 50) return BotChoice{moves[std::rand() % moves.size()], true};
 
     const int d = botDepth(level);
     const int score = evaluate(pos);
-    if (d == 1) return moves[botscore::lowestLeaf(pos, moves, score)];  // the children are leaves
+    if (d == 1) return BotChoice{moves[botscore::lowestLeaf(pos, moves, score)], false};  // the children are leaves
 
     // Candidates taken by their own change of the score, lowest first.
     const botscore::Candidates cand = botscore::likeliestFirst(pos, moves);
@@ -83,5 +83,7 @@ Move chooseBotMove(const Pos& pos, int level) {
             chosen = i;
         }
     }
-    return moves[chosen];
+    return BotChoice{moves[chosen], false};
 }
+
+Move chooseBotMove(const Pos& pos, int level) { return botChoice(pos, level).move; }

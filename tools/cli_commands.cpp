@@ -53,6 +53,11 @@ constexpr char USAGE[] =
     "      The bot's reply (it plays Black; Black must have a legal move),\n"
     "      level 0, 1 or 2. Level 0 seeds rand() with n (0 to 4294967295),\n"
     "      or with the clock when no seed is given; levels 1 and 2 draw none.\n"
+    "  velkaris-cli uci\n"
+    "      The bot as a UCI engine on standard input and output, for chess\n"
+    "      programs: options Level (0, 1 or 2; 1 by default) and Seed (of level\n"
+    "      0's draws: a number, or clock). It plays either colour and keeps the\n"
+    "      game by standard rules (en passant, under-promotion).\n"
     "  velkaris-cli --version\n"
     "      \"velkaris-cli <version>\", the version of this build of Velkaris.\n"
     "  velkaris-cli --help\n"
@@ -227,6 +232,11 @@ int runCli(const std::vector<std::string_view>& args, std::string& out, std::str
         if (cmd == "--help" || cmd == "-h" || cmd == "help") {
             out = USAGE;
             return 0;
+        }
+        if (cmd == "uci") {
+            // The UCI mode itself is velkaris-cli's main loop (tools/uci.h).
+            if (args.size() > 1) fail("uci: unexpected argument " + quoted(args[1]) + " (usage: velkaris-cli uci)");
+            fail("uci: the UCI mode runs on standard input, from velkaris-cli itself");
         }
         if (cmd == "--version") {
             if (args.size() > 1) fail("--version: unexpected argument " + quoted(args[1]));

@@ -28,11 +28,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/bot/node_count.h"
 #include "bench/positions.h"
 #include "bot/bot.h"
 #include "core/rules.h"
 #include "tests/support/reference_rules.h"
+#include "tools/node_count.h"
 
 namespace {
 

@@ -4,19 +4,22 @@
 // tool's own preconditions and with small depths.
 //
 // An input is one command byte, one parameter byte and the FEN text:
-//   byte 0  m moves, p perft, d divide, e eval, s search, b bot (any other
-//           byte picks a command by its value)
+//   byte 0  m moves, p perft, d divide, e eval, s search, b bot, u the UCI
+//           engine (any other byte picks a command by its value)
 //   byte 1  the depth, level or seed: a digit stands for its value, any
 //           other byte for its own value; reduced to the command's range
 //           (perft 0..2, divide 1..2, search 0..1, bot level 0..2)
-//   rest    the FEN, any bytes
+//   rest    the FEN, any bytes; for u, the lines of a UCI session
 // so "p2rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1" is perft 2
-// of the initial position.
+// of the initial position, and "u0position startpos\ngo" a UCI reply.
 //
 // Every input must end in a result or in the reader's one-line error; any
 // broken promise below aborts, and the sanitizers catch the rest. The same
 // input also runs through the tool's own command dispatch (runCli), with the
-// parameter as command-line text, some of it malformed on purpose.
+// parameter as command-line text, some of it malformed on purpose. A UCI
+// session must answer in whole lines of the protocol's kinds, keep a
+// position of standard chess, and give a bestmove only from the legal moves
+// of standard chess, "(none)" only when there are none.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +34,8 @@
 #include "tools/cli_commands.h"
 #include "tools/notation.h"
 #include "tools/perft.h"
+#include "tools/standard.h"
+#include "tools/uci.h"
 
 namespace {
 
@@ -168,15 +173,66 @@ void runTool(char cmd, std::uint8_t raw, int param, std::string_view fen) {
               fen);
 }
 
+// A position of standard chess: one king of each colour, no pawn on the
+// first or last rank, the side not to move not in check.
+bool standardGame(const StdPos& s) {
+    std::string error;
+    StdPos again{};
+    return wellFormed(s.pos) && readStdFen(writeFen(s.pos), again, error) && again.pos == s.pos;
+}
+
+// runUciSession feeds text to a UCI engine line by line and checks each answer.
+void runUciSession(std::uint8_t seed, std::string_view text) {
+    std::srand(seed);
+    UciEngine e = newUciEngine();
+    static constexpr const char* KINDS[] = {"id ", "option ", "uciok", "readyok", "info ", "bestmove "};
+    for (std::size_t start = 0; start <= text.size() && !e.quit;) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const StdPos before = e.game;
+        std::string out;
+        uciLine(e, text.substr(start, end - start), out);
+        start = end + 1;
+        check(out.empty() || out.back() == '\n', "a UCI answer does not end its line", text);
+        for (std::size_t at = 0; at < out.size();) {
+            const std::size_t eol = out.find('\n', at);
+            const std::string line = out.substr(at, eol - at);
+            at = eol + 1;
+            check(clearError(line), "a UCI answer line is empty or not printable", text);
+            bool known = false;
+            for (const char* k : KINDS) known = known || line.rfind(k, 0) == 0 || line == std::string(k);
+            check(known, "a UCI answer line of no known kind", text);
+            if (line.rfind("bestmove ", 0) != 0) continue;
+            // The bestmove answers a go in the position before this line.
+            const MoveList legal = standardMoves(before);
+            if (line == "bestmove (none)") {
+                check(legal.empty(), "bestmove (none) with a legal move", text);
+                continue;
+            }
+            Move m{};
+            check(parseMove(line.substr(9), m), "a bestmove that is not a move", text);
+            bool found = false;
+            for (const Move& l : legal) found = found || l == m;
+            check(found, "a bestmove that is not legal in standard chess", text);
+        }
+        check(e.level >= 0 && e.level <= 2, "the level left 0..2", text);
+        check(standardGame(e.game), "the engine keeps a position that no game reaches", text);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static constexpr char COMMANDS[] = {'m', 'p', 'd', 'e', 's', 'b'};
+    static constexpr char COMMANDS[] = {'m', 'p', 'd', 'e', 's', 'b', 'u'};
     char cmd = size > 0 ? static_cast<char>(data[0]) : 'm';
     if (!std::memchr(COMMANDS, cmd, sizeof COMMANDS)) cmd = COMMANDS[(size > 0 ? data[0] : 0) % sizeof COMMANDS];
     const int param = size > 1 ? (data[1] >= '0' && data[1] <= '9' ? data[1] - '0' : data[1]) : 0;
     const std::string_view fen(reinterpret_cast<const char*>(data) + (size > 2 ? 2 : size), size > 2 ? size - 2 : 0);
 
+    if (cmd == 'u') {
+        runUciSession(size > 1 ? data[1] : 0, fen);
+        return 0;
+    }
     runTool(cmd, size > 1 ? data[1] : 0, param, fen);
 
     // A failed read leaves the position alone and names the fault.

@@ -84,7 +84,7 @@ for z in "${zips[@]}"; do
   iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null 2>&1 || problem "$arch: README.txt is not UTF-8"
   bare=$(grep -c $'[^\r]$\|^$' "$readme")
   [ "$bare" -eq 0 ] || problem "$arch: README.txt has $bare lines not ended by CRLF"
-  for text in "Velkaris $version" "RU: $VELKARIS_URL_RU" "EU: $VELKARIS_URL_EU" "${zips[@]}" "$(git rev-parse HEAD)" "English"; do
+  for text in "Velkaris $version" "RU: $VELKARIS_URL_RU" "EU: $VELKARIS_URL_EU" "${zips[@]}" "$(git rev-parse HEAD)" "English" "velkaris-cli uci"; do
     grep -qF -- "$text" "$readme" || problem "$arch: README.txt does not name '$text'"
   done
 done

@@ -1,6 +1,6 @@
 // node_count.cpp: the counting passes over the literal search and over the
 // bot's own one.
-#include "bench/bot/node_count.h"
+#include "tools/node_count.h"
 
 #include <algorithm>
 #include <vector>

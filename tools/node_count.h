@@ -5,7 +5,8 @@
 // for each) or that of the bot's choice (the candidates likeliest first,
 // each bounded by the best score so far, captures first below them).
 // checkNodeCount compares the bot's pass with the real search before
-// anything is timed.
+// anything is timed. The bot benchmark and the UCI engine's info lines
+// report these counts.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,226 @@
+// uci_test.cpp: the UCI engine, line by line. Its replies are the bot's own
+// (Black) or the bot's own on the mirrored board (White), always legal in
+// standard chess; its scores are the mover's; it holds a bestmove only for
+// infinite and ponder; bad input gets an info string and changes nothing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/positions.h"
+#include "bot/bot.h"
+#include "core/rules.h"
+#include "tools/notation.h"
+#include "tools/standard.h"
+#include "tools/uci.h"
+
+namespace {
+
+// session feeds lines to one engine and returns everything it answered.
+std::string session(UciEngine& e, const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) uciLine(e, l, out);
+    return out;
+}
+
+std::string session(const std::vector<std::string>& lines) {
+    UciEngine e = newUciEngine();
+    return session(e, lines);
+}
+
+// lastBest returns the move of the last "bestmove" line of out.
+std::string lastBest(const std::string& out) {
+    const std::size_t at = out.rfind("bestmove ");
+    if (at == std::string::npos) return "";
+    return out.substr(at + 9, out.find('\n', at) - at - 9);
+}
+
+StdPos stdFen(const std::string& fen) {
+    StdPos s{};
+    std::string error;
+    EXPECT_TRUE(readStdFen(fen, s, error)) << error;
+    return s;
+}
+
+TEST(Uci, Handshake) {
+    const std::string out = session({"uci", "isready"});
+    EXPECT_EQ(out.substr(0, out.find('\n')), std::string("id name Velkaris ") + VELKARIS_VERSION);
+    EXPECT_NE(out.find("\nid author "), std::string::npos);
+    EXPECT_NE(out.find("\noption name Level type spin default 1 min 0 max 2\n"), std::string::npos);
+    EXPECT_NE(out.find("\noption name Seed type string default clock\n"), std::string::npos);
+    EXPECT_NE(out.find("\nuciok\nreadyok\n"), std::string::npos) << out;
+}
+
+// Black's reply is chooseBotMove's with the same seed; White's is the
+// mirror of the reply to the mirrored position, and both are legal.
+TEST(Uci, PlaysTheBotsMoveForEitherColour) {
+    std::mt19937 rng(15);
+    for (int i = 0; i < BENCH_POSITION_COUNT; ++i) {
+        const Pos black = benchPos(i);
+        for (int level = 0; level <= 2; ++level) {
+            const unsigned seed = static_cast<unsigned>(rng());
+            std::srand(seed);
+            const Move bot = chooseBotMove(black, level);
+            std::srand(seed);
+            const UciReply b = uciReply(StdPos{black, -1}, level);
+            ASSERT_TRUE(b.found);
+            EXPECT_EQ(b.move, bot) << "position " << i << " level " << level;
+
+            std::srand(seed);
+            const UciReply w = uciReply(StdPos{mirrored(black), -1}, level);
+            EXPECT_EQ(w.move, mirroredMove(bot)) << "position " << i << " level " << level;
+            EXPECT_EQ(w.score, b.score);
+            EXPECT_EQ(w.random, b.random);
+            const MoveList legal = standardMoves(StdPos{mirrored(black), -1});
+            EXPECT_NE(legal.find(w.move.from, w.move.to), nullptr);
+        }
+    }
+}
+
+TEST(Uci, ScoresAreTheMoversAndMatesCountMoves) {
+    struct Case {
+        const char* fen;
+        int level;
+        const char* info;  // the info line before bestmove
+    };
+    const Case CASES[] = {
+        // Black mates at once on the first rank: a mate in 1 for the mover.
+        {"6k1/8/8/8/8/8/q5PP/7K b - - 0 1", 2, "info depth 3 nodes"},
+        // The same mirrored, White to move.
+        {"7k/Q5pp/8/8/8/8/8/6K1 w - - 0 1", 1, "info depth 2 nodes"},
+    };
+    for (const Case& c : CASES) {
+        const std::string out = session(
+            {"setoption name Level value " + std::to_string(c.level), std::string("position fen ") + c.fen, "go"});
+        EXPECT_NE(out.find(c.info), std::string::npos) << out;
+        EXPECT_NE(out.find(" score mate 1 pv "), std::string::npos) << out;
+    }
+    // Black to move has only h5h4, and Qb7 or Qa7 mates: the mover is mated in 1.
+    UciReply r = uciReply(stdFen("k7/2Q5/1K6/7p/8/8/8/8 b - - 0 1"), 2);
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.mateIn, -1);
+    // Material: White to move, a queen up, scores about +900 for the mover.
+    r = uciReply(stdFen("4k3/8/8/8/8/8/8/3QK3 w - - 0 1"), 1);
+    EXPECT_EQ(r.mateIn, 0);
+    EXPECT_GT(r.score, 800);
+    // Black to move in the same position scores about -900 for Black.
+    r = uciReply(stdFen("4k3/8/8/8/8/8/8/3QK3 b - - 0 1"), 1);
+    EXPECT_LT(r.score, -800);
+}
+
+TEST(Uci, NoMoveGivesNoneAndAnEnPassantOnlyPositionIsPlayed) {
+    // Checkmated and stalemated sides to move.
+    EXPECT_NE(session({"position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "go"}).find("score mate 0\nbestmove (none)\n"),
+              std::string::npos);
+    EXPECT_NE(session({"position fen k7/8/1QK5/8/8/8/8/8 b - - 0 1", "go"}).find("score cp 0\nbestmove (none)\n"),
+              std::string::npos);
+    // Black's only legal move is d4 takes e3 en passant, which the bot's
+    // rules do not know; both colours.
+    std::string out = session({"position fen 8/8/8/8/3pP3/3P4/5K2/5N1k b - e3 0 1", "go"});
+    EXPECT_EQ(lastBest(out), "d4e3") << out;
+    EXPECT_NE(out.find("info string the bot's rules have no en-passant capture"), std::string::npos);
+    out = session({"position fen 5n1K/5k2/3p4/3Pp3/8/8/8/8 w - e6 0 1", "go"});
+    EXPECT_EQ(lastBest(out), "d5e6") << out;
+    // Reached by moves: e7e5 passes over e6 and d5 takes it.
+    out = session({"position fen 7k/4p3/8/3P4/8/8/8/K7 b - - 0 1 moves e7e5", "setoption name Level value 2", "go"});
+    EXPECT_NE(out.find("bestmove "), std::string::npos);
+    UciEngine e = newUciEngine();
+    session(e, {"position fen 7k/4p3/8/3P4/8/8/8/K7 b - - 0 1 moves e7e5 d5e6"});
+    EXPECT_EQ(writeFen(e.game.pos), "7k/8/4P3/8/8/8/8/K7 b - - 0 1");
+}
+
+TEST(Uci, InfiniteAndPonderHoldTheirBestmove) {
+    UciEngine e = newUciEngine();
+    std::string out = session(e, {"position startpos moves e2e4", "go infinite", "isready"});
+    EXPECT_EQ(out.find("bestmove"), std::string::npos) << out;
+    EXPECT_NE(out.find("readyok\n"), std::string::npos);
+    out = session(e, {"stop"});
+    EXPECT_EQ(out.substr(0, 9), "bestmove ") << out;
+    EXPECT_EQ(session(e, {"stop"}), "") << "a second stop has nothing to give";
+
+    out = session(e, {"go ponder wtime 1000 btime 1000", "ponderhit"});
+    EXPECT_EQ(out.substr(out.find('\n') + 1, 9), "bestmove ") << out;
+    // A go while one is held gives the held one first: one bestmove per go.
+    out = session(e, {"go infinite", "go movetime 10"});
+    std::size_t bests = 0;
+    for (std::size_t at = out.find("bestmove"); at != std::string::npos; at = out.find("bestmove", at + 1)) ++bests;
+    EXPECT_EQ(bests, 2u) << out;
+    // Every clock argument is accepted, negative times too; the answer is immediate.
+    out = session(e, {"go wtime -5 btime 300000 winc 0 binc 100 movestogo 40 depth 9 nodes 100 movetime 50"});
+    EXPECT_EQ(out.find("info string"), std::string::npos) << out;
+    EXPECT_NE(out.find("bestmove "), std::string::npos);
+}
+
+TEST(Uci, BadInputIsNamedAndChangesNothing) {
+    struct Case {
+        const char* line;
+        const char* said;  // a part of the info string
+    };
+    const Case CASES[] = {
+        {"frobnicate", "unknown command 'frobnicate'"},
+        {"position fen 8/8/8/8/8/8/8/8 w - -", "bad position: FEN has 0 White kings"},
+        {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 junk", "bad position"},
+        {"position startpos moves e2e4 e7e5 e1e3", "illegal move 'e1e3'"},
+        {"position startpos moves e2e4 e2e4", "illegal move 'e2e4'"},
+        {"position startpos moves e7e5", "illegal move 'e7e5'"},
+        {"position startpos moves a2a4q", "illegal move 'a2a4q'"},
+        {"position startpos junk", "position: unexpected 'junk'"},
+        {"position", "position needs startpos or fen"},
+        {"setoption name Level value 3", "Level '3' is not 0, 1 or 2"},
+        {"setoption name Level value -1", "Level '-1'"},
+        {"setoption name Seed value x", "Seed 'x' is neither clock"},
+        {"setoption name Hash value 16", "unknown option 'Hash'"},
+        {"setoption Level", "setoption needs"},
+        {"go depth", "go: depth without a number"},
+        {"go fast", "go: unknown token 'fast'"},
+        {"\xff\x01 position", "unknown '\\xff\\x01' before position"},
+    };
+    for (const Case& c : CASES) {
+        UciEngine e = newUciEngine();
+        session(e, {"setoption name Level value 2", "position startpos moves d2d4"});
+        const std::string out = session(e, {c.line});
+        EXPECT_NE(out.find(std::string("info string ") + c.said), std::string::npos) << c.line << "\n" << out;
+        EXPECT_EQ(e.level, 2) << c.line;
+        EXPECT_EQ(writeFen(e.game.pos), "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq - 0 1") << c.line;
+    }
+    // Blank lines and debug or register say nothing.
+    EXPECT_EQ(session({"", "   ", "debug on", "register later"}), "");
+}
+
+TEST(Uci, ProgramLoopAnswersEachLineAndStopsAtQuitOrTheEnd) {
+    std::FILE* in = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    ASSERT_TRUE(in && out);
+    const std::string overlong(1 << 21, 'x');
+    const std::string input = "isready\r\n" + overlong + "\nposition startpos\ngo\nquit\nisready\n";
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::rewind(in);
+    EXPECT_EQ(runUci(in, out), 0);
+    std::rewind(out);
+    std::string text;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
+    EXPECT_EQ(text.substr(0, 8), "readyok\n") << text.substr(0, 200);
+    EXPECT_NE(text.find("info string a line longer than"), std::string::npos);
+    EXPECT_NE(text.find("bestmove "), std::string::npos);
+    EXPECT_EQ(text.find("readyok", 8), std::string::npos) << "a line after quit was answered";
+    std::fclose(in);
+    std::fclose(out);
+
+    // Without quit the loop ends with the input.
+    in = std::tmpfile();
+    out = std::tmpfile();
+    std::fputs("isready", in);
+    std::rewind(in);
+    EXPECT_EQ(runUci(in, out), 0);
+    std::rewind(out);
+    EXPECT_EQ(std::fgets(buf, sizeof buf, out), buf);
+    EXPECT_STREQ(buf, "readyok\n");
+    std::fclose(in);
+    std::fclose(out);
+}
+
+}  // namespace

@@ -1,0 +1,336 @@
+// uci.cpp: the UCI engine. One line in, its whole answer out; the bot's
+// reply is made as soon as `go` arrives, so no command ever waits on a
+// search and no thread is needed. Only `go infinite` and `go ponder` hold
+// their bestmove, until `stop` or `ponderhit`.
+#include "tools/uci.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "bot/bot.h"
+#include "core/rules.h"
+#include "tools/node_count.h"
+#include "tools/notation.h"
+
+#ifndef VELKARIS_VERSION
+#error "VELKARIS_VERSION, the project's version, is set by the build"
+#endif
+
+namespace {
+
+constexpr int MAX_LEVEL = 2;
+// A longer line is read to its end and ignored: a game of a thousand moves
+// in one `position` command is about 5 KB.
+constexpr std::size_t MAX_LINE = 1 << 20;
+
+std::vector<std::string_view> tokens(std::string_view line) {
+    std::vector<std::string_view> t;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) t.push_back(line.substr(start, i - start));
+    }
+    return t;
+}
+
+void say(std::string& out, const std::string& line) { out += line + "\n"; }
+void info(std::string& out, const std::string& text) { say(out, "info string " + text); }
+
+std::string shown(std::string_view s) { return "'" + shownText(s) + "'"; }
+
+// readWhole reads text as a whole number in lo..hi; false for anything else.
+bool readWhole(std::string_view text, long long lo, long long hi, long long& value) {
+    if (text.empty() || text.size() > 12) return false;
+    long long v = 0;
+    for (const char ch : text) {
+        if (ch < '0' || ch > '9') return false;
+        v = v * 10 + (ch - '0');
+    }
+    if (v < lo || v > hi) return false;
+    value = v;
+    return true;
+}
+
+// joined returns the tokens t[from..to) separated by single spaces.
+std::string joined(const std::vector<std::string_view>& t, std::size_t from, std::size_t to) {
+    std::string s;
+    for (std::size_t i = from; i < to && i < t.size(); ++i) {
+        if (!s.empty()) s += ' ';
+        s += t[i];
+    }
+    return s;
+}
+
+// The option lines of `uci`: the level with the window's default, and the
+// seed of level 0's draws, "clock" for the clock as the game seeds them.
+constexpr const char* OPTIONS[] = {
+    "option name Level type spin default 1 min 0 max 2",
+    "option name Seed type string default clock",
+    "option name Ponder type check default false",
+};
+
+void setOption(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) {
+    // setoption name <id, possibly several words> [value <x, possibly several words>]
+    std::size_t nameAt = 0, valueAt = t.size();
+    for (std::size_t i = 1; i < t.size(); ++i) {
+        if (t[i] == "name" && nameAt == 0)
+            nameAt = i;
+        else if (t[i] == "value" && nameAt != 0 && valueAt == t.size())
+            valueAt = i;
+    }
+    if (nameAt == 0 || nameAt + 1 >= valueAt) {
+        info(out, "setoption needs: setoption name <id> [value <x>]");
+        return;
+    }
+    const std::string name = joined(t, nameAt + 1, valueAt);
+    const std::string value = joined(t, valueAt + 1, t.size());
+    long long n = 0;
+    if (name == "Level" || name == "level") {
+        if (readWhole(value, 0, MAX_LEVEL, n))
+            e.level = static_cast<int>(n);
+        else
+            info(out, "Level " + shown(value) + " is not 0, 1 or 2; it stays " + std::to_string(e.level));
+    } else if (name == "Seed" || name == "seed") {
+        if (value == "clock")
+            std::srand(static_cast<unsigned>(std::time(nullptr)));
+        else if (readWhole(value, 0, 4294967295LL, n))
+            std::srand(static_cast<unsigned>(n));
+        else
+            info(out, "Seed " + shown(value) + " is neither clock nor a whole number 0 to 4294967295");
+    } else if (name == "Ponder" || name == "ponder") {
+        // Pondering needs nothing: the reply is made at once and held.
+    } else {
+        info(out, "unknown option " + shown(name));
+    }
+}
+
+void setPosition(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) {
+    std::size_t i = 1;
+    StdPos s{};
+    if (i < t.size() && t[i] == "startpos") {
+        s = startStd();
+        ++i;
+    } else if (i < t.size() && t[i] == "fen") {
+        std::size_t end = i + 1;
+        while (end < t.size() && t[end] != "moves") ++end;
+        std::string error;
+        if (!readStdFen(joined(t, i + 1, end), s, error)) {
+            info(out, "bad position: " + error + "; the position stays as it was");
+            return;
+        }
+        i = end;
+    } else {
+        info(out, "position needs startpos or fen <FEN>; the position stays as it was");
+        return;
+    }
+    if (i < t.size() && t[i] != "moves") {
+        info(out, "position: unexpected " + shown(t[i]) + "; the position stays as it was");
+        return;
+    }
+    for (++i; i < t.size(); ++i) {
+        Move m{};
+        const MoveList legal = standardMoves(s);
+        const Move* hit = nullptr;
+        if (parseMove(t[i], m))
+            for (const Move& l : legal)
+                if (l == m) hit = &l;
+        if (!hit) {
+            info(out, "illegal move " + shown(t[i]) + " in " + writeFen(s.pos) + "; the position stays as it was");
+            return;
+        }
+        s = playStandard(s, *hit);
+    }
+    e.game = s;
+}
+
+// mateText returns the UCI score of a reply: "mate N" or "cp X".
+std::string scoreText(const UciReply& r) {
+    return r.mateIn != 0 ? "mate " + std::to_string(r.mateIn) : "cp " + std::to_string(r.score);
+}
+
+void go(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) {
+    static const std::vector<std::string_view> NUMBERED = {"wtime",    "btime", "winc",  "binc", "movestogo",
+                                                           "movetime", "depth", "nodes", "mate"};
+    bool hold = false;
+    for (std::size_t i = 1; i < t.size(); ++i) {
+        if (t[i] == "infinite" || t[i] == "ponder") {
+            hold = true;
+        } else if (t[i] == "searchmoves") {
+            info(out, "searchmoves is not supported: the bot chooses among all its moves");
+            while (i + 1 < t.size() && parseSquare(t[i + 1].substr(0, 2)) >= 0) ++i;
+        } else if (std::find(NUMBERED.begin(), NUMBERED.end(), t[i]) != NUMBERED.end()) {
+            // The value, negative for a clock that has run out, does not
+            // change the bot's reply.
+            long long n = 0;
+            const std::string_view v = i + 1 < t.size() ? t[i + 1] : std::string_view();
+            if (readWhole(v.substr(!v.empty() && v[0] == '-' ? 1 : 0), 0, 999999999999LL, n))
+                ++i;
+            else
+                info(out, "go: " + std::string(t[i]) + " without a number");
+        } else {
+            info(out, "go: unknown token " + shown(t[i]) + " ignored");
+        }
+    }
+    const UciReply r = uciReply(e.game, e.level);
+    std::string best;
+    if (!r.found) {
+        say(out, std::string("info depth 0 score ") + (r.mated ? "mate 0" : "cp 0"));
+        best = "bestmove (none)";
+    } else {
+        if (r.random) info(out, "level 0 plays a random legal move half of the time; this one is random");
+        if (r.enPassantOnly)
+            info(out, "the bot's rules have no en-passant capture, and only en-passant captures are legal here");
+        say(out, "info depth " + std::to_string(r.depth) + " nodes " + std::to_string(r.nodes) + " score " +
+                     scoreText(r) + " pv " + moveText(r.move));
+        best = "bestmove " + moveText(r.move);
+    }
+    if (hold) {
+        e.held = true;
+        e.heldMove = best;
+    } else {
+        say(out, best);
+    }
+}
+
+// The commands of the protocol; a line's first known token picks one.
+constexpr const char* COMMANDS[] = {"uci",      "debug", "isready", "setoption", "register", "ucinewgame",
+                                    "position", "go",    "stop",    "ponderhit", "quit"};
+
+bool isCommand(std::string_view t) {
+    for (const char* c : COMMANDS)
+        if (t == c) return true;
+    return false;
+}
+
+}  // namespace
+
+UciReply uciReply(const StdPos& s, int level) {
+    UciReply r{};
+    const bool mirror = s.pos.side == WHITE;  // the bot plays Black: White's turn is played mirrored
+    const Pos pos = mirror ? mirrored(s.pos) : s.pos;
+    const BotChoice c = botChoice(pos, level);
+    const bool botMoved = c.move.from != c.move.to;
+    if (!botMoved) {
+        const MoveList all = standardMoves(s);
+        if (all.empty()) {
+            r.mated = inCheck(s.pos, s.pos.side);
+            return r;
+        }
+        r.move = all[0];  // only en-passant captures are left: the core does not list them
+        r.enPassantOnly = true;
+    } else {
+        r.move = mirror ? mirroredMove(c.move) : c.move;
+        r.random = c.random;
+    }
+    r.found = true;
+    // The score behind the move, in the bot's frame (White's view, the bot
+    // playing Black): the search at the level's depth, or for a move that
+    // was not searched the static score of the position after it.
+    const bool searched = !r.random && !r.enPassantOnly;
+    r.depth = searched ? botDepth(level) : 1;
+    const Move botMove = mirror ? mirroredMove(r.move) : r.move;
+    Pos child;
+    if (r.enPassantOnly) {
+        const StdPos after = playStandard(s, r.move);
+        child = mirror ? mirrored(after.pos) : after.pos;
+    } else {
+        child = applyMove(pos, botMove);
+    }
+    const int v = alphabeta(child, r.depth - 1, -INF, INF);
+    r.nodes = searched ? searchedReplyNodes(pos, level, true) : 1;
+    // The mover is the bot, so its view is the negation. A mate score
+    // MATE + d was found with d plies left, at ply depth - d from here.
+    const int mine = -v;
+    const int magnitude = mine < 0 ? -mine : mine;
+    if (magnitude >= MATE) {
+        const int ply = r.depth - (magnitude - MATE);
+        r.mateIn = mine > 0 ? (ply + 1) / 2 : -(ply / 2);
+    } else {
+        r.score = mine;
+    }
+    return r;
+}
+
+UciEngine newUciEngine() {
+    UciEngine e;
+    e.game = startStd();
+    return e;
+}
+
+void uciLine(UciEngine& e, std::string_view line, std::string& out) {
+    const std::vector<std::string_view> all = tokens(line);
+    // Unknown tokens before the command are skipped, as the protocol asks.
+    std::size_t first = 0;
+    while (first < all.size() && !isCommand(all[first])) ++first;
+    if (first == all.size()) {
+        if (!all.empty()) info(out, "unknown command " + shown(all[0]) + " ignored");
+        return;
+    }
+    if (first > 0) info(out, "unknown " + shown(all[0]) + " before " + std::string(all[first]) + " ignored");
+    const std::vector<std::string_view> t(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
+    const std::string_view cmd = t[0];
+
+    // A held bestmove is given before anything that starts over.
+    const bool release = cmd == "stop" || cmd == "ponderhit" || cmd == "go" || cmd == "position" || cmd == "ucinewgame";
+    if (e.held && release) {
+        say(out, e.heldMove);
+        e.held = false;
+        e.heldMove.clear();
+    }
+    if (cmd == "uci") {
+        say(out, std::string("id name Velkaris ") + VELKARIS_VERSION);
+        say(out, "id author the Velkaris developers");
+        for (const char* o : OPTIONS) say(out, o);
+        say(out, "uciok");
+    } else if (cmd == "isready") {
+        say(out, "readyok");
+    } else if (cmd == "setoption") {
+        setOption(e, t, out);
+    } else if (cmd == "ucinewgame") {
+        e.game = startStd();
+    } else if (cmd == "position") {
+        setPosition(e, t, out);
+    } else if (cmd == "go") {
+        go(e, t, out);
+    } else if (cmd == "quit") {
+        e.quit = true;
+    }
+    // debug, register, stop and ponderhit need nothing more.
+}
+
+int runUci(std::FILE* in, std::FILE* out) {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    UciEngine e = newUciEngine();
+    std::string line, answer;
+    bool tooLong = false;
+    for (;;) {
+        const int ch = std::fgetc(in);
+        if (ch != EOF && ch != '\n') {
+            if (line.size() < MAX_LINE)
+                line += static_cast<char>(ch);
+            else
+                tooLong = true;
+            continue;
+        }
+        answer.clear();
+        if (tooLong)
+            info(answer, "a line longer than " + std::to_string(MAX_LINE) + " bytes was ignored");
+        else
+            uciLine(e, line, answer);
+        // Each line is flushed as it is written: a GUI reads line by line.
+        for (std::size_t at = 0; at < answer.size();) {
+            const std::size_t nl = answer.find('\n', at);
+            const std::size_t eol = nl == std::string::npos ? answer.size() : nl + 1;
+            std::fwrite(answer.data() + at, 1, eol - at, out);
+            std::fflush(out);
+            at = eol;
+        }
+        line.clear();
+        tooLong = false;
+        if (e.quit || ch == EOF) return 0;
+    }
+}

@@ -1,0 +1,54 @@
+// uci.h: velkaris-cli uci, the bot as a UCI engine that chess programs
+// (GUIs, match managers, adapters) can drive. The game is kept by standard
+// rules (tools/standard.h); the bot answers every `go` at once with the
+// move of its level, for either colour: with Black to move it plays what
+// chooseBotMove plays, with White to move it plays the same choice on the
+// mirrored position, mirrored back. Bad input is ignored with an
+// `info string`; nothing the engine reads can stop it or make it hang.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "core/chess.h"
+#include "tools/standard.h"
+
+// UciEngine: the state of one UCI session.
+struct UciEngine {
+    StdPos game;           // the position of the last good `position` command
+    int level = 1;         // the bot's level, 0..2; a new game in the window starts at 1
+    bool held = false;     // a `go infinite` or `go ponder` waits for stop or ponderhit
+    std::string heldMove;  // the bestmove line that it waits to give
+    bool quit = false;     // `quit` was read
+};
+
+// UciReply: the engine's answer to `go` in one position. When there is no
+// legal move, found is false and mated tells checkmate from stalemate.
+struct UciReply {
+    bool found;
+    bool mated;
+    Move move;
+    bool random;         // level 0's random half chose it
+    bool enPassantOnly;  // the bot had no move, standard chess only en-passant captures
+    int depth;           // plies behind the score
+    long long nodes;     // positions searched for it
+    int score;           // centipawns from the mover's point of view, when mateIn is 0
+    int mateIn;          // moves to mate: > 0 the mover mates, < 0 the mover is mated, 0 no mate
+};
+
+// uciReply returns the bot's reply to s at level (0..2), drawing from
+// rand() exactly as chooseBotMove does for that position.
+UciReply uciReply(const StdPos& s, int level);
+
+// newUciEngine returns a session at the initial position, level 1.
+UciEngine newUciEngine();
+
+// uciLine handles one line of input (without its line end) and appends
+// the engine's answer, whole lines each ending in '\n', to out.
+void uciLine(UciEngine& e, std::string_view line, std::string& out);
+
+// runUci seeds rand() from the clock, then reads lines from in until
+// `quit` or the end of input, writing and flushing each answer to out as
+// soon as it is made. Returns the exit status, 0.
+int runUci(std::FILE* in, std::FILE* out);
