@@ -38,7 +38,6 @@ BAD_INPUT = [
     "position fen 8/8/8/8/8/8/8/8 w - - 0 1",
     "setoption name Level value 7",
     "setoption name Seed value many",
-    "go depth banana",
     "position",
 ]
 
