@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# strength.sh [-j N] [--minutes M] [--games G]: measures the bot's levels in
+# Elo against Stockfish at its weakest settings and against each other, a
+# game per core at once, for at most M minutes (30) of handing out games;
+# writes docs/strength.md, docs/strength.svg and docs/strength-games.csv.
+# Installs what it needs (scripts/install-deps.sh) and builds velkaris-cli
+# in the Release preset. The method is in scripts/strength.py and in the
+# document it writes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target velkaris-cli >/dev/null
+PYTHON=/usr/bin/python3
+[ -x $PYTHON ] || PYTHON=python3
+exec $PYTHON scripts/strength.py --cli build/release/tools/velkaris-cli -j "$(nproc)" "$@"
