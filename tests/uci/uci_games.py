@@ -114,8 +114,12 @@ def stockfish_game(args, side):
 
 
 def polyglot_game(args, side):
-    home = tempfile.mkdtemp(prefix="uci-polyglot-")
-    level, seed = (0, 7) if side == "w" else (2, 3)
+    with tempfile.TemporaryDirectory(prefix="uci-polyglot-") as home:
+        return polyglot_game_in(args, side, home)
+
+
+def polyglot_game_in(args, side, home):
+    level, seed = (0, 7) if side == "w" else (1, 3)
     argv = [args.polyglot, "-noini", "-ec", " ".join(shlex.quote(a) for a in args.engine),
             "-uci", f"Level={level}", "-uci", f"Seed={seed}"]
     env = dict(os.environ, HOME=home)
