@@ -446,12 +446,13 @@ def report(s, players, openings, elapsed, args, errors):
         f.write(svg(ratings, players))
     with open(os.path.join(args.out, "strength-games.csv"), "w", newline="") as f:
         wr = csv.writer(f)
+        # opening: its line in tests/uci/openings.txt, counted from 0
         wr.writerow(["white", "black", "opening", "seed", "result", "reason", "plies"])
         for p in s.pairings:
             for r in s.done[p]:
                 if not r["error"]:
                     wr.writerow([players.names[r["white"]], players.names[r["black"]],
-                                 " ".join(openings[r["opening"]][1]), r["seed"], r["result"],
+                                 r["opening"], r["seed"], r["result"],
                                  r["reason"], r["plies"]])
     print(md)
 
