@@ -3,12 +3,12 @@
 elsewhere, every move checked by a separate Stockfish as the referee.
 
   uci_games.py stockfish-white|stockfish-black --stockfish SF -- ENGINE ARGS...
-      a game against Stockfish (Skill Level 0, 20 ms a move); the engine
+      games (--games, 3) against Stockfish (Skill Level 0, 20 ms a move); the engine
       is asked with every kind of 'go' in turn (clocks, movestogo,
       movetime, depth, nodes, a bare go, infinite then stop, ponder then
       ponderhit), and first gets lines it must answer with 'info string'.
   uci_games.py polyglot-white|polyglot-black --polyglot PG --stockfish SF -- ENGINE ARGS...
-      a game through PolyGlot, the UCI-to-xboard adapter: this script
+      games through PolyGlot, the UCI-to-xboard adapter: this script
       speaks xboard to PolyGlot and plays the other side with seeded random
       legal moves (always an en-passant capture or an under-promotion when
       it has one).
@@ -95,39 +95,56 @@ def check_no_move(game, engine, strict):
         game.fail(f"{engine.name} answered bestmove {move} where there is no legal move", move, engine.p)
 
 
-def stockfish_game(args, side):
+# The levels in turn, a different one first for each test.
+LEVELS = {"stockfish-w": (2, 1, 0), "stockfish-b": (0, 2, 1), "polyglot-w": (0, 2, 1), "polyglot-b": (1, 0, 2)}
+
+
+def opening_for(args, k):
+    """The first game from the start position, the others from openings
+    spread over the list (or the one asked for)."""
+    ops = cm.load_openings()
+    if args.opening is not None:
+        return ops[args.opening][1]
+    return ops[(37 * k) % len(ops)][1] if k else ()
+
+
+def stockfish_game(args, side, k):
     strict = not args.lenient
     referee = cm.Referee(args.stockfish)
-    options = {"Level": 2 if side == "w" else 0, "Seed": 11}
+    options = {"Level": LEVELS["stockfish-" + side][k % 3], "Seed": 11 + k}
     engine = cm.UciEngine(args.engine, "engine under test", options, strict=strict, timeout=args.timeout)
     check_startup(engine, strict)
     sf = cm.UciEngine([args.stockfish], "stockfish", {"Skill Level": 0}, timeout=args.timeout)
-    limits = {side: cm.Limits(go=lambda ply: go_variants(ply, args.lenient)), "wb".replace(side, ""): cm.Limits(go="movetime 20")}
+    limits = {side: cm.Limits(go=lambda ply: go_variants(ply, args.lenient)),
+              "wb".replace(side, ""): cm.Limits(go="movetime 20")}
     white, black = (engine, sf) if side == "w" else (sf, engine)
-    name = f"engine level {options['Level']} as {'White' if side == 'w' else 'Black'} against stockfish"
-    opening = cm.load_openings()[args.opening][1] if args.opening is not None else ()
-    game = cm.play_uci_game(referee, name, white, black, limits, opening=opening, move_cap=args.move_cap)
+    name = (f"game {k + 1}: engine level {options['Level']} seed {options['Seed']} as "
+            f"{'White' if side == 'w' else 'Black'} against stockfish")
+    game = cm.play_uci_game(referee, name, white, black, limits, opening=opening_for(args, k),
+                            move_cap=args.move_cap)
     check_no_move(game, engine, strict)
     for p in (engine, sf, referee):
         p.close()
     return game
 
 
-def polyglot_game(args, side):
+def polyglot_game(args, side, k):
     with tempfile.TemporaryDirectory(prefix="uci-polyglot-") as home:
-        return polyglot_game_in(args, side, home)
+        return polyglot_game_in(args, side, k, home)
 
 
-def polyglot_game_in(args, side, home):
-    level, seed = (0, 7) if side == "w" else (1, 3)
+def polyglot_game_in(args, side, k, home):
+    level, seed = LEVELS["polyglot-" + side][k % 3], (7 if side == "w" else 3) + k
     argv = [args.polyglot, "-noini", "-ec", " ".join(shlex.quote(a) for a in args.engine),
             "-uci", f"Level={level}", "-uci", f"Seed={seed}"]
     env = dict(os.environ, HOME=home)
     referee = cm.Referee(args.stockfish)
     pg = cm.XboardEngine(argv, "polyglot", timeout=args.timeout, cwd=home, env=env)
-    name = f"engine level {level} as {'White' if side == 'w' else 'Black'} through polyglot"
+    name = (f"game {k + 1}: engine level {level} seed {seed} as {'White' if side == 'w' else 'Black'} "
+            f"through polyglot")
     game = cm.play_xboard_game(referee, name, pg, side, cm.random_mover(seed + 100),
-                               move_cap=args.move_cap, centiseconds=500 if args.lenient else 30000)
+                               opening=opening_for(args, k), move_cap=args.move_cap,
+                               centiseconds=500 if args.lenient else 30000)
     claims = pg.results
     pg.close()
     referee.close()
@@ -146,22 +163,25 @@ def main():
     ap.add_argument("--polyglot", default=cm.find_program("polyglot"))
     ap.add_argument("--timeout", type=float, default=10.0, help="seconds for any answer (10)")
     ap.add_argument("--move-cap", type=int, default=300, help="plies before a game is called a draw (300)")
-    ap.add_argument("--opening", type=int, help="start from this opening of openings.txt (0-based)")
+    ap.add_argument("--games", type=int, default=3, help="games in a row, the levels in turn (3)")
+    ap.add_argument("--opening", type=int, help="start every game from this opening of openings.txt (0-based)")
     ap.add_argument("--lenient", action="store_true", help="a stand-in engine: no velkaris-cli protocol checks")
     ap.add_argument("engine", nargs="+", help="the engine's command line, after --")
     args = ap.parse_args()
     if not args.stockfish or (args.game.startswith("polyglot") and not args.polyglot):
         sys.exit("stockfish and polyglot are needed: scripts/install-deps.sh installs them")
-    t0 = time.monotonic()
     kind, colour = args.game.split("-")
-    try:
-        game = (stockfish_game if kind == "stockfish" else polyglot_game)(args, colour[0])
-    except cm.MatchError as e:
-        print(f"FAIL: {e}")
-        sys.exit(1)
-    print(f"{game.name}: {game.result} by {game.reason} after {len(game.moves)} plies, "
-          f"{time.monotonic() - t0:.1f} s\n  final position {game.pos.fen}\n  moves: {' '.join(game.moves)}")
-
+    play = stockfish_game if kind == "stockfish" else polyglot_game
+    for k in range(args.games):
+        t0 = time.monotonic()
+        try:
+            game = play(args, colour[0], k)
+        except cm.MatchError as e:
+            print(f"FAIL: {e}")
+            sys.exit(1)
+        print(f"{game.name}: {game.result} by {game.reason} after {len(game.moves)} plies, "
+              f"{time.monotonic() - t0:.1f} s\n  final position {game.pos.fen}\n  moves: {' '.join(game.moves)}",
+              flush=True)
 
 if __name__ == "__main__":
     main()
