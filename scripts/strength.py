@@ -309,7 +309,7 @@ def main():
     ap.add_argument("--stockfish", default=cm.find_program("stockfish"))
     ap.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 2, help="games at once (one per core)")
     ap.add_argument("--minutes", type=float, default=30, help="stop handing out games after this (30)")
-    ap.add_argument("--games", type=int, default=1000, help="at most this many games per pairing (1000)")
+    ap.add_argument("--games", type=int, default=3000, help="at most this many games per pairing (3000)")
     ap.add_argument("--out", default=os.path.join(ROOT, "docs"), help="where strength.md/.svg/-games.csv go")
     args = ap.parse_args()
     openings = cm.load_openings()
