@@ -79,14 +79,22 @@ run_tests() {
     VELKARIS_QEMU_CPU=$model VELKARIS_CPU_HAS=$has \
         ctest --preset $PRESET -j "$JOBS" --timeout 600 --no-tests=error "$@" >"$log" 2>&1
     local rc=$?
-    grep -E "tests passed|The following tests FAILED|^\s+[0-9]+ - " "$log" | tail -n 20
+    if grep -q "tests passed" "$log"; then
+        grep -E "tests passed|The following tests FAILED|^\s+[0-9]+ - " "$log" | tail -n 20
+    else
+        tail -n 15 "$log"
+    fi
     return $rc
+}
+# outcome LOG: CTest's summary line, or why there is none (a program that
+# dies before listing its tests fails their discovery).
+outcome() {
+    grep -E 'tests passed' "$1" | tail -n 1 | grep . ||
+        echo "no test ran: $({ grep -m 1 'Result:' "$1" || grep -m 1 'Error' "$1"; } | sed 's/^ *//') (see $1)"
 }
 status=0
 run_tests pentium2 none "$BUILD/ctest-pentium2.log" || status=1
-all=$(grep -E 'tests passed' "$BUILD/ctest-pentium2.log" | tail -n 1)
 run_tests pentium3 none "$BUILD/ctest-pentium3.log" -R '^RunTimeChoice\.' || status=1
-choice=$(grep -E 'tests passed' "$BUILD/ctest-pentium3.log" | tail -n 1)
 echo "stage time $((SECONDS - start)) s"
-echo "no-sse2 (qemu-i386 -cpu pentium2): ${all:-no test summary (see $BUILD/ctest-pentium2.log)}; the choice under -cpu pentium3: ${choice:-no test summary (see $BUILD/ctest-pentium3.log)}"
+echo "no-sse2 (qemu-i386 -cpu pentium2): $(outcome "$BUILD/ctest-pentium2.log"); the choice under -cpu pentium3: $(outcome "$BUILD/ctest-pentium3.log")"
 exit $status
