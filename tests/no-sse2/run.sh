@@ -92,6 +92,8 @@ outcome() {
     grep -E 'tests passed' "$1" | tail -n 1 | grep . ||
         echo "no test ran: $({ grep -m 1 'Result:' "$1" || grep -m 1 'Error' "$1"; } | sed 's/^ *//') (see $1)"
 }
+# What the two models have of SSE2 and POPCNT, as the processors they stand
+# for had: none (the Pentium II has MMX, the Pentium III SSE as well).
 status=0
 run_tests pentium2 none "$BUILD/ctest-pentium2.log" || status=1
 run_tests pentium3 none "$BUILD/ctest-pentium3.log" -R '^RunTimeChoice\.' || status=1
