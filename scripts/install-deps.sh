@@ -23,6 +23,8 @@ if ! have_pkg wine32:i386; then
   fi
   need+=(wine32:i386)
 fi
+# The no-sse2 stage: the 32-bit Linux build (g++-multilib) run under qemu-i386.
+for p in g++-multilib qemu-user; do have_pkg "$p" || need+=("$p"); done
 if [ "${1:-}" = "--bench" ]; then
   have_pkg stockfish || need+=(stockfish)
   # scripts/count-core.sh builds the 32-bit program natively (g++ -m32).

@@ -6,8 +6,10 @@
 #      Wine, velkaris.exe and its end-to-end tests on an Xvfb display
 #   4. the Windows i686 build: the same tests as the x86-64 one (unit tests,
 #      end-to-end tests, click storm, import check), as 32-bit programs
-#   5. the fuzzer over the FEN reader and the engine commands, time-bounded
-#   6. the release: made twice and compared byte for byte, and both unpacked
+#   5. no-sse2: the native tests built for 32-bit Linux as the i686 program
+#      is built, run under qemu-i386 on an emulated processor without SSE2
+#   6. the fuzzer over the FEN reader and the engine commands, time-bounded
+#   7. the release: made twice and compared byte for byte, and both unpacked
 #      programs through the end-to-end tests
 # Ends with each stage's test summary; the exit status is 0 only if all pass.
 set -uo pipefail
@@ -52,6 +54,17 @@ wine_stage windows-x64 mingw-x64
 # The Windows i686 build: every test of the x86-64 build, as 32-bit programs
 # under the same Wine (its 32-bit half; the import check is e2e.imports).
 wine_stage windows-x86 mingw-x86
+
+# ---- no-sse2: the 32-bit tests on a processor without SSE2 -------------------
+# tests/no-sse2/run.sh: the native tests built with the i686 program's code
+# generation for 32-bit Linux, run under qemu-i386 -cpu pentium2 (no SSE, no
+# SSE2: each one is SIGILL), after probes that prove the model refuses them;
+# then the run-time choice's test under -cpu pentium3 (SSE, no SSE2).
+echo "== no-sse2"
+if JOBS=$JOBS tests/no-sse2/run.sh >build/logs/no-sse2.log 2>&1; then :; else status=1; fi
+summary+=("$(tail -n 1 build/logs/no-sse2.log)")
+head -n -1 build/logs/no-sse2.log | tail -n 20 | sed 's/^/   /'
+# ---- end of no-sse2 ------------------------------------------------------------
 
 if [ -x tests/fuzz/run.sh ]; then
   echo "== fuzz"

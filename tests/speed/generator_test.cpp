@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -273,5 +275,33 @@ TEST(SpeedGenerator, MatchesTheReferenceOnAnyBoard) {
             ASSERT_TRUE(sameAsReference(applyMove(p, moves[j]))) << "child " << j << " of board " << i;
     }
 }
+
+#if VELKARIS_CPUID
+// The choice is only as good as what cpuHere() says of the processor, so the
+// test is told from outside what the processor has: VELKARIS_CPU_HAS lists
+// it among sse2 and popcnt, by spaces, or says none (the no-sse2 stage sets
+// it for each emulated model). Unset, the processor is the machine's own,
+// which has SSE2 as every x86-64 processor does.
+TEST(RunTimeChoice, SeesWhatTheProcessorHas) {
+    const CpuFeatures& here = cpuHere();
+    const char* told = std::getenv("VELKARIS_CPU_HAS");
+    if (!told) {
+        EXPECT_TRUE(here.sse2);
+        return;
+    }
+    bool sse2 = false, popcnt = false;
+    std::istringstream words(told);
+    for (std::string word; words >> word;) {
+        if (word == "sse2")
+            sse2 = true;
+        else if (word == "popcnt")
+            popcnt = true;
+        else
+            ASSERT_EQ(word, "none") << "VELKARIS_CPU_HAS=" << told;
+    }
+    EXPECT_EQ(here.sse2, sse2) << "VELKARIS_CPU_HAS=" << told;
+    EXPECT_EQ(here.popcnt, popcnt) << "VELKARIS_CPU_HAS=" << told;
+}
+#endif
 
 }  // namespace
