@@ -42,13 +42,14 @@ int countedSearch(const Pos& pos, int depth, int alpha, int beta, bool ordered, 
 // Reply runs one reply's candidates in the windows of the literal choice
 // (list order, full windows) or of the bot's (likeliest first, each bounded
 // by the best so far; at level 0 every leaf in list order), with the node
-// count and, for the bot's, a check of each score against its own search.
+// count and, for the bot's when asked (check), a check of each score
+// against its own search.
 struct Reply {
     std::int64_t nodes = 0;
     bool agrees = true;
     Move choice{0, 0, 0};
 
-    Reply(const Pos& pos, int level, bool bot) {
+    Reply(const Pos& pos, int level, bool bot, bool check) {
         const int d = botDepth(level);
         const MoveList moves = genLegal(pos);
         std::vector<int> order(static_cast<std::size_t>(moves.size()));
@@ -60,7 +61,8 @@ struct Reply {
             const int beta = !bounded ? INF : i < chosen ? best + 1 : best;
             const Pos child = applyMove(pos, moves[i]);
             const int s = countedSearch(child, d - 1, -INF, beta, bot, nodes);
-            if (bot) agrees = agrees && s == botscore::search(child, d - 1, -INF, beta, evaluate(child), true, true);
+            if (bot && check)
+                agrees = agrees && s == botscore::search(child, d - 1, -INF, beta, evaluate(child), true, true);
             if (s < best || (s == best && i < chosen)) {
                 best = s;
                 chosen = i;
@@ -72,10 +74,10 @@ struct Reply {
 
 }  // namespace
 
-std::int64_t searchedReplyNodes(const Pos& pos, int level, bool bot) { return Reply(pos, level, bot).nodes; }
+std::int64_t searchedReplyNodes(const Pos& pos, int level, bool bot) { return Reply(pos, level, bot, false).nodes; }
 
 bool checkNodeCount(const Pos& pos, int level) {
     if (genLegal(pos).empty()) return false;
-    const Reply r(pos, level, true);
+    const Reply r(pos, level, true, true);
     return r.agrees && (level == 0 || r.choice == chooseBotMove(pos, level));
 }
