@@ -465,11 +465,15 @@ METHOD = """\
   lowest `UCI_Elo` it accepts ({min_elo}, read from its `uci` option line),
   and Stockfish at `Skill Level 0` (full strength otherwise).
 - **Time control.** Both sides get a game clock of {base:g} s + {inc:g} s a
-  move (`go wtime btime winc binc`), kept by the script: Stockfish's
-  `UCI_Elo` is calibrated at blitz-like time controls, where it thinks as in
-  a real game, not at a fixed node count. The bot answers at once whatever
-  the clock; running out of time loses the game (it did not happen unless
-  the ending list above says so).
+  move (`go wtime btime winc binc`), kept by the script, so that Stockfish
+  manages its time as in a real game rather than at a fixed node count.
+  Stockfish's own documentation gives its `UCI_Elo` as calibrated at
+  60 s + 0.6 s and anchored to CCRL 40/4. At these two weakest settings
+  Stockfish 15.1 takes its move from its depth-1 search (`UCI_Elo` 1350
+  makes a skill level of about 0.01), however long it goes on thinking, so
+  the shorter clock changes how long it thinks, not what it plays. The bot
+  answers at once whatever the clock; running out of time loses the game
+  (it did not happen unless the ending list above says so).
 - **Games.** Each pairing plays the {n_open} short openings of
   `tests/uci/openings.txt` in turn, each with both colours; levels 1 and 2
   choose their moves without chance, so the same opening gives the same
