@@ -73,6 +73,18 @@ constexpr const char* OPTIONS[] = {
     "option name Ponder type check default false",
 };
 
+// sameWord compares option names and words as the protocol asks: without
+// regard to case.
+bool sameWord(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
+        if (x != y) return false;
+    }
+    return true;
+}
+
 void setOption(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) {
     // setoption name <id, possibly several words> [value <x, possibly several words>]
     std::size_t nameAt = 0, valueAt = t.size();
@@ -89,19 +101,19 @@ void setOption(UciEngine& e, const std::vector<std::string_view>& t, std::string
     const std::string name = joined(t, nameAt + 1, valueAt);
     const std::string value = joined(t, valueAt + 1, t.size());
     long long n = 0;
-    if (name == "Level" || name == "level") {
+    if (sameWord(name, "Level")) {
         if (readWhole(value, 0, MAX_LEVEL, n))
             e.level = static_cast<int>(n);
         else
             info(out, "Level " + shown(value) + " is not 0, 1 or 2; it stays " + std::to_string(e.level));
-    } else if (name == "Seed" || name == "seed") {
-        if (value == "clock")
+    } else if (sameWord(name, "Seed")) {
+        if (sameWord(value, "clock"))
             std::srand(static_cast<unsigned>(std::time(nullptr)));
         else if (readWhole(value, 0, 4294967295LL, n))
             std::srand(static_cast<unsigned>(n));
         else
             info(out, "Seed " + shown(value) + " is neither clock nor a whole number 0 to 4294967295");
-    } else if (name == "Ponder" || name == "ponder") {
+    } else if (sameWord(name, "Ponder")) {
         // Pondering needs nothing: the reply is made at once and held.
     } else {
         info(out, "unknown option " + shown(name));

@@ -186,6 +186,10 @@ TEST(Uci, BadInputIsNamedAndChangesNothing) {
         EXPECT_EQ(e.level, 2) << c.line;
         EXPECT_EQ(writeFen(e.game.pos), "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq - 0 1") << c.line;
     }
+    // Option names and the word clock are read without regard to case.
+    UciEngine e = newUciEngine();
+    EXPECT_EQ(session(e, {"setoption name LEVEL value 0", "setoption name seed value CLOCK"}), "");
+    EXPECT_EQ(e.level, 0);
     // Blank lines and debug or register say nothing.
     EXPECT_EQ(session({"", "   ", "debug on", "register later"}), "");
 }
