@@ -35,11 +35,14 @@ int botDepth(int level);
 // legal move it draws nothing and returns {0, 0, 0}, which is no move.
 Move chooseBotMove(const Pos& pos, int level);
 
-// BotChoice: the bot's reply and whether it was drawn at random (level 0's
-// unsearched half) rather than chosen by the search.
+// BotChoice: the bot's reply, whether it was drawn at random (level 0's
+// unsearched half) rather than chosen by the search, and for a searched
+// reply its score: alphabeta's, White's view, of the position after it at
+// depth botDepth(level) - 1 (0 for a random one).
 struct BotChoice {
     Move move;
     bool random;
+    int score;
 };
 
 // botChoice is chooseBotMove telling also how the move was chosen: the same

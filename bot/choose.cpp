@@ -61,14 +61,17 @@ int botDepth(int level) {
 
 BotChoice botChoice(const Pos& pos, int level) {
     const MoveList moves = genLegal(pos);
-    if (moves.empty()) return BotChoice{Move{0, 0, 0}, false};  // outside the contract: nothing to choose from
+    if (moves.empty()) return BotChoice{Move{0, 0, 0}, false, 0};  // outside the contract: nothing to choose from
 
     // Level 0 plays a random legal move half of the time, unsearched.
-    if (level == 0 && std::rand() % 100 < 50) return BotChoice{moves[std::rand() % moves.size()], true};
+    if (level == 0 && std::rand() % 100 < 50) return BotChoice{moves[std::rand() % moves.size()], true, 0};
 
     const int d = botDepth(level);
     const int score = evaluate(pos);
-    if (d == 1) return BotChoice{moves[botscore::lowestLeaf(pos, moves, score)], false};  // the children are leaves
+    if (d == 1) {  // the children are leaves
+        const botscore::Lowest lowest = botscore::lowestLeaf(pos, moves, score);
+        return BotChoice{moves[lowest.index], false, lowest.score};
+    }
 
     // Candidates taken by their own change of the score, lowest first.
     const botscore::Candidates cand = botscore::likeliestFirst(pos, moves);
@@ -83,7 +86,7 @@ BotChoice botChoice(const Pos& pos, int level) {
             chosen = i;
         }
     }
-    return BotChoice{moves[chosen], false};
+    return BotChoice{moves[chosen], false, best};  // the winner's score comes back exact
 }
 
 Move chooseBotMove(const Pos& pos, int level) { return botChoice(pos, level).move; }

@@ -79,9 +79,13 @@ Candidates likeliestFirst(const Pos& pos, const MoveList& moves);
 // side of the window, which is all that the bot's choice asks.
 int search(const Pos& pos, int depth, int alpha, int beta, int score, bool byLegalMove, bool ordered);
 
+// Lowest: lowestLeaf's answer, the index of a move and its child's score.
 // lowestLeaf returns the index, in moves (the legal moves of pos, whose
 // evaluate is score), of the first move whose child has the lowest depth-0
-// score: its evaluation, or its mate or stalemate score.
-int lowestLeaf(const Pos& pos, const MoveList& moves, int score);
+// score (its evaluation, or its mate or stalemate score), and that score.
+struct Lowest {
+    int index, score;
+};
+Lowest lowestLeaf(const Pos& pos, const MoveList& moves, int score);
 
 }  // namespace botscore

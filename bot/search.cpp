@@ -92,11 +92,11 @@ int interior(const Pos& pos, const MoveList& moves, int depth, int alpha, int be
 
 }  // namespace
 
-int botscore::lowestLeaf(const Pos& pos, const MoveList& moves, int score) {
+botscore::Lowest botscore::lowestLeaf(const Pos& pos, const MoveList& moves, int score) {
     // A minimising loop with the full window: beta only falls to scores
     // above -INF, so no cut-off ever comes and every move is scored.
-    int lowest = 0;
-    frontier<BLACK>(pos, moves, -INF, INF, score, false, false, &lowest);
+    Lowest lowest{0, 0};
+    lowest.score = frontier<BLACK>(pos, moves, -INF, INF, score, false, false, &lowest.index);
     return lowest;
 }
 

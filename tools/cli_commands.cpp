@@ -78,13 +78,11 @@ struct CliError {
 // fail ends the command with "velkaris-cli: <message>" for standard error.
 [[noreturn]] void fail(const std::string& message) { throw CliError{"velkaris-cli: " + message + "\n"}; }
 
-std::string quoted(std::string_view s) { return "'" + shownText(s) + "'"; }
-
 // readNumber returns text as a whole number within lo..hi, or fails naming
 // what is wrong. Digits past twelve only make the number "too large", so no
 // text overflows.
 long long readNumber(const std::string& cmd, const char* what, std::string_view text, long long lo, long long hi) {
-    const std::string name = cmd + ": " + what + " " + quoted(text);
+    const std::string name = cmd + ": " + what + " " + quotedText(text);
     std::size_t i = 0;
     const bool negative = !text.empty() && text[0] == '-';
     if (negative) i = 1;
@@ -124,7 +122,7 @@ void expectCount(const Args& a, std::size_t hi, const char* second = nullptr) {
     const std::string usage = " (usage: velkaris-cli " + a.cmd + " " + a.form + ")";
     if (a.v.empty()) fail(a.cmd + ": missing FEN" + usage);
     if (second && a.v.size() < 2) fail(a.cmd + ": missing " + second + usage);
-    if (a.v.size() > hi) fail(a.cmd + ": unexpected argument " + quoted(a.v[hi]) + usage);
+    if (a.v.size() > hi) fail(a.cmd + ": unexpected argument " + quotedText(a.v[hi]) + usage);
 }
 
 Pos readPos(const Args& a) {
@@ -192,8 +190,8 @@ int cmdBot(const Args& a) {
     unsigned seed = static_cast<unsigned>(std::time(nullptr));
     if (a.v.size() > 2) {
         if (a.v[2] != "--seed")
-            fail(a.cmd + ": unexpected argument " + quoted(a.v[2]) + " (usage: velkaris-cli " + a.cmd + " " + a.form +
-                 ")");
+            fail(a.cmd + ": unexpected argument " + quotedText(a.v[2]) + " (usage: velkaris-cli " + a.cmd + " " +
+                 a.form + ")");
         if (a.v.size() < 4) fail(a.cmd + ": --seed needs a number");
         seed = static_cast<unsigned>(readNumber(a.cmd, "seed", a.v[3], 0, 4294967295LL));
     }
@@ -235,11 +233,11 @@ int runCli(const std::vector<std::string_view>& args, std::string& out, std::str
         }
         if (cmd == "uci") {
             // The UCI mode itself is velkaris-cli's main loop (tools/uci.h).
-            if (args.size() > 1) fail("uci: unexpected argument " + quoted(args[1]) + " (usage: velkaris-cli uci)");
+            if (args.size() > 1) fail("uci: unexpected argument " + quotedText(args[1]) + " (usage: velkaris-cli uci)");
             fail("uci: the UCI mode runs on standard input, from velkaris-cli itself");
         }
         if (cmd == "--version") {
-            if (args.size() > 1) fail("--version: unexpected argument " + quoted(args[1]));
+            if (args.size() > 1) fail("--version: unexpected argument " + quotedText(args[1]));
             out = std::string("velkaris-cli ") + VELKARIS_VERSION + "\n";
             return 0;
         }
@@ -248,7 +246,7 @@ int runCli(const std::vector<std::string_view>& args, std::string& out, std::str
             Args a{c.name, c.form, std::vector<std::string_view>(args.begin() + 1, args.end()), out};
             return c.run(a);
         }
-        fail("unknown command " + quoted(cmd) + " (try velkaris-cli --help)");
+        fail("unknown command " + quotedText(cmd) + " (try velkaris-cli --help)");
     } catch (const CliError& e) {
         out.clear();
         err = e.message;

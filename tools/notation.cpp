@@ -21,27 +21,12 @@ int pieceCode(char ch) {
 
 bool isBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f'; }
 
-// splitFields returns the runs of text between blanks.
-std::vector<std::string_view> splitFields(std::string_view text) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && isBlank(text[i])) ++i;
-        const std::size_t start = i;
-        while (i < text.size() && !isBlank(text[i])) ++i;
-        if (i > start) out.push_back(text.substr(start, i - start));
-    }
-    return out;
-}
-
 bool allDigits(std::string_view s) {
     if (s.empty()) return false;
     for (char ch : s)
         if (ch < '0' || ch > '9') return false;
     return true;
 }
-
-std::string quoted(std::string_view s) { return "'" + shownText(s) + "'"; }
 
 // readPlacement fills board from the placement field; false with error set
 // when the field does not describe eight ranks of eight files.
@@ -61,7 +46,7 @@ bool readPlacement(std::string_view field, std::int8_t board[64], std::string& e
     }
     for (int row = 0; row < 8; ++row) {
         const std::string_view rank = ranks[static_cast<std::size_t>(row)];
-        const std::string name = "FEN rank " + std::to_string(8 - row) + " " + quoted(rank);
+        const std::string name = "FEN rank " + std::to_string(8 - row) + " " + quotedText(rank);
         // Count the files first, so that an overlong rank writes nothing.
         long files = 0;
         for (char ch : rank) {
@@ -73,7 +58,7 @@ bool readPlacement(std::string_view field, std::int8_t board[64], std::string& e
             } else if (pieceCode(ch) != EMPTY) {
                 files += 1;
             } else {
-                error = name + " has the unknown piece letter " + quoted(std::string_view(&ch, 1));
+                error = name + " has the unknown piece letter " + quotedText(std::string_view(&ch, 1));
                 return false;
             }
         }
@@ -98,7 +83,7 @@ bool readPlacement(std::string_view field, std::int8_t board[64], std::string& e
 bool readCastling(std::string_view field, std::uint8_t& bits, std::string& error) {
     bits = 0;
     if (field == "-") return true;
-    const std::string name = "FEN castling field " + quoted(field);
+    const std::string name = "FEN castling field " + quotedText(field);
     static constexpr char letters[4] = {'K', 'Q', 'k', 'q'};
     static constexpr std::uint8_t values[4] = {CASTLE_WK, CASTLE_WQ, CASTLE_BK, CASTLE_BQ};
     for (char ch : field) {
@@ -108,12 +93,12 @@ bool readCastling(std::string_view field, std::uint8_t& bits, std::string& error
         }
         const char* hit = static_cast<const char*>(std::memchr(letters, ch, 4));
         if (!hit) {
-            error = name + " has the unknown letter " + quoted(std::string_view(&ch, 1)) + " (expected - or KQkq)";
+            error = name + " has the unknown letter " + quotedText(std::string_view(&ch, 1)) + " (expected - or KQkq)";
             return false;
         }
         const std::uint8_t bit = values[hit - letters];
         if (bits & bit) {
-            error = name + " repeats the letter " + quoted(std::string_view(&ch, 1));
+            error = name + " repeats the letter " + quotedText(std::string_view(&ch, 1));
             return false;
         }
         bits = static_cast<std::uint8_t>(bits | bit);
@@ -183,7 +168,7 @@ bool readFen(std::string_view fen, Pos& pos, std::string& error) {
     } else if (f[1] == "b") {
         p.side = BLACK;
     } else {
-        error = "FEN side to move " + quoted(f[1]) + " is neither w nor b";
+        error = "FEN side to move " + quotedText(f[1]) + " is neither w nor b";
         return false;
     }
 
@@ -195,19 +180,19 @@ bool readFen(std::string_view fen, Pos& pos, std::string& error) {
 
     // The en-passant field and the counters: checked for form, then ignored.
     if (f.size() > 3 && f[3] != "-" && parseSquare(f[3]) < 0) {
-        error = "FEN en-passant field " + quoted(f[3]) + " is neither - nor a square";
+        error = "FEN en-passant field " + quotedText(f[3]) + " is neither - nor a square";
         return false;
     }
     if (f.size() > 4 && !allDigits(f[4])) {
-        error = "FEN half-move counter " + quoted(f[4]) + " is not a number";
+        error = "FEN half-move counter " + quotedText(f[4]) + " is not a number";
         return false;
     }
     if (f.size() > 5 && !allDigits(f[5])) {
-        error = "FEN move number " + quoted(f[5]) + " is not a number";
+        error = "FEN move number " + quotedText(f[5]) + " is not a number";
         return false;
     }
     if (f.size() > 6) {
-        error = "FEN has unexpected text after its six fields: " + quoted(f[6]);
+        error = "FEN has unexpected text after its six fields: " + quotedText(f[6]);
         return false;
     }
     pos = p;
@@ -242,12 +227,26 @@ std::string writeFen(const Pos& pos) {
     return s;
 }
 
+std::vector<std::string_view> splitFields(std::string_view text) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isBlank(text[i])) ++i;
+        const std::size_t start = i;
+        while (i < text.size() && !isBlank(text[i])) ++i;
+        if (i > start) out.push_back(text.substr(start, i - start));
+    }
+    return out;
+}
+
 Pos fenPos(std::string_view fen) {
     Pos p{};
     std::string error;
     if (!readFen(fen, p, error)) throw std::invalid_argument(error);
     return p;
 }
+
+std::string quotedText(std::string_view text) { return "'" + shownText(text) + "'"; }
 
 std::string shownText(std::string_view text) {
     static constexpr std::size_t LIMIT = 40;  // keeps a message on one line

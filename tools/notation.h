@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/chess.h"
 
@@ -48,3 +49,11 @@ Pos fenPos(std::string_view fen);
 // shownText returns text fit for a one-line message: printable ASCII as it
 // is, any other byte as \xNN, cut to about 40 characters with "...".
 std::string shownText(std::string_view text);
+
+// quotedText returns shownText(text) in single quotes, as messages name input.
+std::string quotedText(std::string_view text);
+
+// splitFields returns the runs of text between blanks (space, tab, line
+// feed, carriage return, vertical tab, form feed): the fields of a FEN, the
+// tokens of a command line.
+std::vector<std::string_view> splitFields(std::string_view text);

@@ -7,6 +7,8 @@
 // is tried on the board with the taken pawn removed.
 #include "tools/standard.h"
 
+#include <vector>
+
 #include "core/rules.h"
 #include "tools/notation.h"
 
@@ -63,19 +65,10 @@ bool readStdFen(std::string_view fen, StdPos& out, std::string& error) {
         return false;
     }
 
-    // The en-passant field, the fourth (readFen has checked that it is "-"
-    // or a square), found between the same blanks as readFen's.
-    const auto blank = [](char ch) {
-        return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
-    };
-    int ep = -1;
-    std::size_t field = 0, i = 0;
-    while (i < fen.size() && field < 4) {
-        while (i < fen.size() && blank(fen[i])) ++i;
-        const std::size_t start = i;
-        while (i < fen.size() && !blank(fen[i])) ++i;
-        if (i > start && ++field == 4) ep = parseSquare(fen.substr(start, i - start));
-    }
+    // The en-passant field, the fourth: readFen has checked that it is "-"
+    // or a square.
+    const std::vector<std::string_view> fields = splitFields(fen);
+    const int ep = fields.size() > 3 ? parseSquare(fields[3]) : -1;
     if (ep >= 0) {
         const int origin = ep - 8 * p.side;  // where the pawn that moved two squares started
         const int pawn = takenSquare(ep, p.side);

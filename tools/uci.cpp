@@ -25,22 +25,8 @@ constexpr int MAX_LEVEL = 2;
 // in one `position` command is about 5 KB.
 constexpr std::size_t MAX_LINE = 1 << 20;
 
-std::vector<std::string_view> tokens(std::string_view line) {
-    std::vector<std::string_view> t;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-        if (i > start) t.push_back(line.substr(start, i - start));
-    }
-    return t;
-}
-
 void say(std::string& out, const std::string& line) { out += line + "\n"; }
 void info(std::string& out, const std::string& text) { say(out, "info string " + text); }
-
-std::string shown(std::string_view s) { return "'" + shownText(s) + "'"; }
 
 // readWhole reads text as a whole number in lo..hi; false for anything else.
 bool readWhole(std::string_view text, long long lo, long long hi, long long& value) {
@@ -105,18 +91,18 @@ void setOption(UciEngine& e, const std::vector<std::string_view>& t, std::string
         if (readWhole(value, 0, MAX_LEVEL, n))
             e.level = static_cast<int>(n);
         else
-            info(out, "Level " + shown(value) + " is not 0, 1 or 2; it stays " + std::to_string(e.level));
+            info(out, "Level " + quotedText(value) + " is not 0, 1 or 2; it stays " + std::to_string(e.level));
     } else if (sameWord(name, "Seed")) {
         if (sameWord(value, "clock"))
             std::srand(static_cast<unsigned>(std::time(nullptr)));
         else if (readWhole(value, 0, 4294967295LL, n))
             std::srand(static_cast<unsigned>(n));
         else
-            info(out, "Seed " + shown(value) + " is neither clock nor a whole number 0 to 4294967295");
+            info(out, "Seed " + quotedText(value) + " is neither clock nor a whole number 0 to 4294967295");
     } else if (sameWord(name, "Ponder")) {
         // Pondering needs nothing: the reply is made at once and held.
     } else {
-        info(out, "unknown option " + shown(name));
+        info(out, "unknown option " + quotedText(name));
     }
 }
 
@@ -140,7 +126,7 @@ void setPosition(UciEngine& e, const std::vector<std::string_view>& t, std::stri
         return;
     }
     if (i < t.size() && t[i] != "moves") {
-        info(out, "position: unexpected " + shown(t[i]) + "; the position stays as it was");
+        info(out, "position: unexpected " + quotedText(t[i]) + "; the position stays as it was");
         return;
     }
     for (++i; i < t.size(); ++i) {
@@ -151,7 +137,7 @@ void setPosition(UciEngine& e, const std::vector<std::string_view>& t, std::stri
             for (const Move& l : legal)
                 if (l == m) hit = &l;
         if (!hit) {
-            info(out, "illegal move " + shown(t[i]) + " in " + writeFen(s.pos) + "; the position stays as it was");
+            info(out, "illegal move " + quotedText(t[i]) + " in " + writeFen(s.pos) + "; the position stays as it was");
             return;
         }
         s = playStandard(s, *hit);
@@ -184,7 +170,7 @@ void go(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) 
             else
                 info(out, "go: " + std::string(t[i]) + " without a number");
         } else {
-            info(out, "go: unknown token " + shown(t[i]) + " ignored");
+            info(out, "go: unknown token " + quotedText(t[i]) + " ignored");
         }
     }
     const UciReply r = uciReply(e.game, e.level);
@@ -225,8 +211,10 @@ UciReply uciReply(const StdPos& s, int level) {
     const bool mirror = s.pos.side == WHITE;  // the bot plays Black: White's turn is played mirrored
     const Pos pos = mirror ? mirrored(s.pos) : s.pos;
     const BotChoice c = botChoice(pos, level);
-    const bool botMoved = c.move.from != c.move.to;
-    if (!botMoved) {
+    if (c.move.from != c.move.to) {
+        r.move = mirror ? mirroredMove(c.move) : c.move;
+        r.random = c.random;
+    } else {
         const MoveList all = standardMoves(s);
         if (all.empty()) {
             r.mated = inCheck(s.pos, s.pos.side);
@@ -234,26 +222,21 @@ UciReply uciReply(const StdPos& s, int level) {
         }
         r.move = all[0];  // only en-passant captures are left: the core does not list them
         r.enPassantOnly = true;
-    } else {
-        r.move = mirror ? mirroredMove(c.move) : c.move;
-        r.random = c.random;
     }
     r.found = true;
     // The score behind the move, in the bot's frame (White's view, the bot
-    // playing Black): the search at the level's depth, or for a move that
-    // was not searched the static score of the position after it.
-    const bool searched = !r.random && !r.enPassantOnly;
-    r.depth = searched ? botDepth(level) : 1;
-    const Move botMove = mirror ? mirroredMove(r.move) : r.move;
-    Pos child;
-    if (r.enPassantOnly) {
-        const StdPos after = playStandard(s, r.move);
-        child = mirror ? mirrored(after.pos) : after.pos;
+    // playing Black): the choice's own at the level's depth, or for a move
+    // that was not searched the static score of the position after it.
+    int v = c.score;
+    if (!r.random && !r.enPassantOnly) {
+        r.depth = botDepth(level);
+        r.nodes = searchedReplyNodes(pos, level, true);
     } else {
-        child = applyMove(pos, botMove);
+        const Pos after = r.enPassantOnly ? playStandard(s, r.move).pos : applyMove(pos, c.move);
+        r.depth = 1;
+        r.nodes = 1;
+        v = alphabeta(r.enPassantOnly && mirror ? mirrored(after) : after, 0, -INF, INF);
     }
-    const int v = alphabeta(child, r.depth - 1, -INF, INF);
-    r.nodes = searched ? searchedReplyNodes(pos, level, true) : 1;
     // The mover is the bot, so its view is the negation. A mate score
     // MATE + d was found with d plies left, at ply depth - d from here.
     const int mine = -v;
@@ -274,15 +257,15 @@ UciEngine newUciEngine() {
 }
 
 void uciLine(UciEngine& e, std::string_view line, std::string& out) {
-    const std::vector<std::string_view> all = tokens(line);
+    const std::vector<std::string_view> all = splitFields(line);
     // Unknown tokens before the command are skipped, as the protocol asks.
     std::size_t first = 0;
     while (first < all.size() && !isCommand(all[first])) ++first;
     if (first == all.size()) {
-        if (!all.empty()) info(out, "unknown command " + shown(all[0]) + " ignored");
+        if (!all.empty()) info(out, "unknown command " + quotedText(all[0]) + " ignored");
         return;
     }
-    if (first > 0) info(out, "unknown " + shown(all[0]) + " before " + std::string(all[first]) + " ignored");
+    if (first > 0) info(out, "unknown " + quotedText(all[0]) + " before " + std::string(all[first]) + " ignored");
     const std::vector<std::string_view> t(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
     const std::string_view cmd = t[0];
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "bot/bot.h"
 #include "tests/bot/bot_test_positions.h"
@@ -83,6 +84,26 @@ TEST(ChooseBotMove, SearchingLevelsDrawNothing) {
         std::srand(42);
         chooseBotMove(p, level);
         EXPECT_EQ(std::rand(), first) << "level " << level;
+    }
+}
+
+// botChoice's score is the full-window score of the position after its
+// move, for every searched reply; a random one is told apart.
+TEST(ChooseBotMove, ChoiceCarriesTheScoreOfItsMove) {
+    std::vector<Pos> positions;
+    for (int i = 0; i < BENCH_POSITION_COUNT; ++i) positions.push_back(benchPos(i));
+    for (const char* f : TACTICAL_FENS) positions.push_back(fen(f));
+    for (const Pos& p : positions) {
+        if (p.side != BLACK || genLegal(p).empty()) continue;
+        for (int level = 0; level <= 2; ++level) {
+            if (level == 0) std::srand(seedWithFirstDraw(false));
+            const BotChoice c = botChoice(p, level);
+            EXPECT_FALSE(c.random);
+            EXPECT_EQ(c.score, alphabeta(applyMove(p, c.move), botDepth(level) - 1, -INF, INF))
+                << writeFen(p) << " level " << level;
+        }
+        std::srand(seedWithFirstDraw(true));
+        EXPECT_TRUE(botChoice(p, 0).random);
     }
 }
 
