@@ -23,9 +23,14 @@ mkdir -p build/logs
 status=0
 summary=()
 
-# stage NAME PRESET: configure, build and run CTest for one preset.
+# stage NAME PRESET [again]: configure, build and run CTest for one preset.
+# A failed test's last lines of output are printed (scripts/ctest-failures.py),
+# so that the log shows why. With "again" (the Wine stages), tests that failed
+# without printing a line of their own, programs that Wine did not start, are
+# run once more, and the stage passes if they pass then; the summary names
+# them. A test that printed anything and failed is never run again.
 stage() {
-  local name=$1 preset=$2 log=build/logs/$1.log
+  local name=$1 preset=$2 again=${3:-} log=build/logs/$1.log junit=$ROOT/build/logs/$1.junit.xml
   echo "== $name"
   if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j "$JOBS"; } >"$log" 2>&1; then
     tail -n 40 "$log"
@@ -33,9 +38,27 @@ stage() {
     status=1
     return
   fi
-  if ctest --preset "$preset" -j "$JOBS" --timeout 600 >>"$log" 2>&1; then :; else status=1; fi
+  local failed=0 rerun=""
+  ctest --preset "$preset" -j "$JOBS" --timeout 600 --output-on-failure --output-junit "$junit" >>"$log" 2>&1 || failed=1
   grep -E "tests passed|The following tests FAILED|^\s+[0-9]+ - " "$log" | tail -n 20 | sed 's/^/   /'
-  summary+=("$name: $(grep -E 'tests passed' "$log" | tail -n 1)")
+  local result
+  result=$(grep -E 'tests passed' "$log" | tail -n 1)
+  if [ $failed -eq 1 ]; then
+    python3 scripts/ctest-failures.py "$junit" | head -n 80 | sed 's/^/   /'
+    if [ "$again" = again ] && python3 scripts/ctest-failures.py "$junit" --silent-only; then
+      rerun=$(grep -E '^\s+[0-9]+ - ' "$log" | sed -E 's/^\s+[0-9]+ - (.*) \(.*$/\1/' | paste -sd, -)
+      echo "   run again, as they failed without output: $rerun"
+      if ctest --preset "$preset" -j "$JOBS" --timeout 600 --rerun-failed --output-on-failure >"$log.again" 2>&1; then
+        failed=0
+        result+="; $rerun failed without output and passed when run again"
+      else
+        result+="; $rerun failed again ($log.again)"
+        tail -n 30 "$log.again" | sed 's/^/   /'
+      fi
+    fi
+  fi
+  [ $failed -eq 0 ] || status=1
+  summary+=("$name: $result")
 }
 
 stage native debug
@@ -46,7 +69,7 @@ stage sanitizers asan
 trap './scripts/wine-run.sh --release' EXIT
 wine_stage() {
   ./scripts/wine-run.sh --hold || echo "could not start a Wine server; the stage runs without one held"
-  stage "$@"
+  stage "$@" again
   ./scripts/wine-run.sh --release
 }
 wine_stage windows-x64 mingw-x64
