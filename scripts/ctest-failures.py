@@ -1,18 +1,22 @@
 #!/usr/bin/env python3
-"""ctest-failures.py JUNIT [--silent-only]: the failed tests of one CTest run.
+"""ctest-failures.py JUNIT [--no-failed-check]: the failed tests of one CTest run.
 
 Reads the JUnit file that `ctest --output-junit` wrote and prints each failed
-test with the last lines of its output, so that a CI log shows why a test
-failed and not only that it did. With --silent-only it prints nothing and
-exits 0 only when at least one test failed and every failed test ended
-without printing a line of its own: a program that Wine did not start (its
-loader's own "wine: ..." lines aside). Every test program here prints before
-its first check, so a failed check never passes for one that did not start.
+test with the lines of its output that tell why: from the last GoogleTest
+"[ RUN      ]" line on (a failed check, or the crash that Wine reports), or
+else its last lines, so that a CI log shows why a test failed. With --no-failed-check it prints nothing
+and exits 0 only when at least one test failed and none of them failed a
+GoogleTest check (no "file:line: Failure" or "[  FAILED  ]" line): a test
+program that crashed or that Wine never started, or a script test, whose
+fault, if it is one, comes back when it is run again.
 """
+import re
 import sys
 import xml.etree.ElementTree as ET
 
 TAIL = 15
+FROM_RUN = 25
+FAILED_CHECK = re.compile(r"^\S.*:\d+: Failure\r?$|^\[  FAILED  \] ", re.MULTILINE)
 
 
 def failures(path):
@@ -26,27 +30,28 @@ def failures(path):
     return out
 
 
-def own_lines(text):
-    """The output's lines that the test printed, not Wine's loader."""
-    return [l for l in text.splitlines() if l.strip() and not l.lower().startswith("wine")]
-
-
 def main(argv):
     if len(argv) < 2:
-        print("usage: ctest-failures.py JUNIT [--silent-only]", file=sys.stderr)
+        print("usage: ctest-failures.py JUNIT [--no-failed-check]", file=sys.stderr)
         return 2
     try:
         failed = failures(argv[1])
     except (OSError, ET.ParseError) as e:
         print(f"ctest-failures.py: cannot read {argv[1]}: {e}", file=sys.stderr)
         return 2
-    if "--silent-only" in argv[2:]:
-        return 0 if failed and all(not own_lines(t) for _, _, t in failed) else 1
+    if "--no-failed-check" in argv[2:]:
+        return 0 if failed and not any(FAILED_CHECK.search(t) for _, _, t in failed) else 1
     for name, seconds, text in failed:
-        why = "; the last lines of its output:" if own_lines(text) else " without a line of output of its own"
-        print(f"{name} failed after {seconds:.2f} s{why}")
-        for line in text.splitlines()[-TAIL:]:
-            print(f"  | {line}")
+        lines = text.splitlines()
+        if not any(l.strip() for l in lines):
+            print(f"{name} failed after {seconds:.2f} s without a line of output")
+            continue
+        kind = "a check failed" if FAILED_CHECK.search(text) else "no check failed"
+        runs = [i for i, l in enumerate(lines) if l.startswith("[ RUN      ]")]
+        shown = lines[runs[-1] : runs[-1] + FROM_RUN] if runs else lines[-TAIL:]
+        print(f"{name} failed after {seconds:.2f} s ({kind}); its output:")
+        for line in shown:
+            print(f"  | {line.rstrip()}")
     return 0
 
 

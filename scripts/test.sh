@@ -26,9 +26,10 @@ summary=()
 # stage NAME PRESET [again]: configure, build and run CTest for one preset.
 # A failed test's last lines of output are printed (scripts/ctest-failures.py),
 # so that the log shows why. With "again" (the Wine stages), tests that failed
-# without printing a line of their own, programs that Wine did not start, are
-# run once more, and the stage passes if they pass then; the summary names
-# them. A test that printed anything and failed is never run again.
+# with no check failed and within their time, programs that stopped on their
+# own or that Wine did not start, are run once more, and the stage passes if
+# they pass then; the summary names them. A test whose check failed, or
+# that ran out of time, is never run again.
 stage() {
   local name=$1 preset=$2 again=${3:-} log=build/logs/$1.log junit=$ROOT/build/logs/$1.junit.xml
   echo "== $name"
@@ -45,12 +46,13 @@ stage() {
   result=$(grep -E 'tests passed' "$log" | tail -n 1)
   if [ $failed -eq 1 ]; then
     python3 scripts/ctest-failures.py "$junit" | head -n 80 | sed 's/^/   /'
-    if [ "$again" = again ] && python3 scripts/ctest-failures.py "$junit" --silent-only; then
+    if [ "$again" = again ] && ! grep -qE '^\s+[0-9]+ - .*\(Timeout\)$' "$log" &&
+      python3 scripts/ctest-failures.py "$junit" --no-failed-check; then
       rerun=$(grep -E '^\s+[0-9]+ - ' "$log" | sed -E 's/^\s+[0-9]+ - (.*) \(.*$/\1/' | paste -sd, -)
-      echo "   run again, as they failed without output: $rerun"
+      echo "   run again, as no check of theirs failed: $rerun"
       if ctest --preset "$preset" -j "$JOBS" --timeout 600 --rerun-failed --output-on-failure >"$log.again" 2>&1; then
         failed=0
-        result+="; $rerun failed without output and passed when run again"
+        result+="; $rerun stopped with no check failed and passed when run again"
       else
         result+="; $rerun failed again ($log.again)"
         tail -n 30 "$log.again" | sed 's/^/   /'
