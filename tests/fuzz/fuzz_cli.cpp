@@ -20,6 +20,13 @@
 // session must answer in whole lines of the protocol's kinds, keep a
 // position of standard chess, and give a bestmove only from the legal moves
 // of standard chess, "(none)" only when there are none.
+//
+// The corpus replay takes every command. tests/fuzz/run.sh fuzzes two builds
+// of this file, each for half of its time: VELKARIS_FUZZ_TOOL (the commands
+// but u) and VELKARIS_FUZZ_UCI (u alone, whatever byte 0 holds). A UCI
+// session's every go is a whole bot reply: a seed of it takes about 45 times
+// as long as one of the other commands, so in one build the sessions would
+// take nearly all the executions.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -223,7 +230,13 @@ void runUciSession(std::uint8_t seed, std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+#if defined(VELKARIS_FUZZ_UCI)
+    static constexpr char COMMANDS[] = {'u'};
+#elif defined(VELKARIS_FUZZ_TOOL)
+    static constexpr char COMMANDS[] = {'m', 'p', 'd', 'e', 's', 'b'};
+#else
     static constexpr char COMMANDS[] = {'m', 'p', 'd', 'e', 's', 'b', 'u'};
+#endif
     char cmd = size > 0 ? static_cast<char>(data[0]) : 'm';
     if (!std::memchr(COMMANDS, cmd, sizeof COMMANDS)) cmd = COMMANDS[(size > 0 ? data[0] : 0) % sizeof COMMANDS];
     const int param = size > 1 ? (data[1] >= '0' && data[1] <= '9' ? data[1] - '0' : data[1]) : 0;
