@@ -26,7 +26,7 @@ RUNS=${1:-5}
 STOCKFISH=/usr/games/stockfish
 BUILD=build/bench-perft
 
-./scripts/install-deps.sh --bench
+./scripts/install-deps.sh
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVELKARIS_TESTS=OFF >/dev/null
 cmake --build "$BUILD" --target velkaris-perft -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 PERFT=$BUILD/bench/perft/velkaris-perft

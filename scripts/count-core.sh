@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 OUT=${1:-build/count-core}
 mkdir -p "$OUT"
 # valgrind, and g++-multilib for the -m32 build.
-./scripts/install-deps.sh --bench
+./scripts/install-deps.sh
 command -v valgrind >/dev/null || { echo "count-core.sh needs valgrind"; exit 1; }
 
 CORE=(core/*.cpp)

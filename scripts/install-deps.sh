@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# install-deps.sh [--bench]: installs, from Debian's archive, whatever the
-# build and the tests need and this machine lacks. Safe to run again.
+# install-deps.sh: installs, from Debian's archive, whatever the build, the
+# tests and the benchmarks need and this machine lacks. Safe to run again.
 # The i686 build's tests need Wine's 32-bit half (wine32:i386), which comes
 # from the i386 architecture: that is added to dpkg first, once.
 set -euo pipefail
@@ -13,7 +13,8 @@ for p in cmake g++ make clang-format libgtest-dev libbenchmark-dev valgrind \
          clang libclang-rt-14-dev \
          g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix \
          wine64 xvfb fonts-dejavu-core imagemagick \
-         zip unzip stockfish polyglot python3; do
+         zip unzip stockfish polyglot python3 \
+         g++-multilib qemu-user; do
   have_pkg "$p" || need+=("$p")
 done
 if ! have_pkg wine32:i386; then
@@ -22,13 +23,6 @@ if ! have_pkg wine32:i386; then
     $SUDO dpkg --add-architecture i386
   fi
   need+=(wine32:i386)
-fi
-# The no-sse2 stage: the 32-bit Linux build (g++-multilib) run under qemu-i386.
-for p in g++-multilib qemu-user; do have_pkg "$p" || need+=("$p"); done
-if [ "${1:-}" = "--bench" ]; then
-  have_pkg stockfish || need+=(stockfish)
-  # scripts/count-core.sh builds the 32-bit program natively (g++ -m32).
-  have_pkg g++-multilib || need+=(g++-multilib)
 fi
 [ ${#need[@]} -eq 0 ] && exit 0
 

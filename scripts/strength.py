@@ -107,7 +107,6 @@ def fit_ratings(players, anchor, anchor_rating, table):
             break
     free = [p for p in alive if p != anchor]
     r = {p: anchor_rating for p in alive}
-    se = {anchor: 0.0}
     for _ in range(200):
         g = {p: 0.0 for p in free}
         h = {(a, b): 0.0 for a in free for b in free}
@@ -197,9 +196,12 @@ class Players:
 def play_one(players, job, openings):
     a, b, white_is_a, oi, seed = job
     wp, bp = (a, b) if white_is_a else (b, a)
-    referee = cm.Referee(players.stockfish)
     engines = []
     try:
+        # The referee is closed with the engines, and a start that fails is
+        # the game's error like any other, so the worker goes on.
+        engines.append(cm.Referee(players.stockfish))
+        referee = engines[0]
         w = players.start(wp, seed)
         engines.append(w)
         bl = players.start(bp, seed + 1)
@@ -214,7 +216,7 @@ def play_one(players, job, openings):
         return {"white": wp, "black": bp, "opening": oi, "seed": seed, "result": "",
                 "reason": "", "plies": 0, "error": str(e)}
     finally:
-        for e in engines + [referee]:
+        for e in engines:
             e.close()
 
 
@@ -288,10 +290,6 @@ def wdl(recs, a):
         else:
             l += 1
     return w, d, l
-
-
-def fmt(x):
-    return "−∞" if x == "-inf" else ("+∞" if x == "+inf" else f"{x:+.0f}".replace("-", "−"))
 
 
 def interval_text(e, lo, hi, signed=True):

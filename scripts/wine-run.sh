@@ -18,15 +18,7 @@
 # program fails with "could not load kernel32.dll", and `wineboot -u` does
 # not fill syswow64 in; so such a prefix is made again, once.
 set -euo pipefail
-# Wine maps its shared user data at one fixed address in every new process.
-# With the address space laid out at random, something else lies there now
-# and then, and the program ends at once with status 1; WINEDEBUG=-all hides
-# the only message ("failed to map the shared user data"). Measured here:
-# about one start in 6,000. So this script, and all that it starts, runs
-# without that randomisation (setarch -R), where the system allows it.
-if ! ((0x$(cat /proc/self/personality 2>/dev/null || echo 0) & 0x40000)) && setarch -R true 2>/dev/null; then
-  exec setarch -R bash "$0" "$@"
-fi
+. "$(dirname "$0")/no-aslr.sh"  # Wine without address-space randomisation
 prefix=${VELKARIS_WINEPREFIX:-${TMPDIR:-/tmp}/velkaris-wine-$(id -u)}
 export WINEPREFIX=$prefix
 export WINEDEBUG=-all

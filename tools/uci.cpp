@@ -145,7 +145,7 @@ void setPosition(UciEngine& e, const std::vector<std::string_view>& t, std::stri
     e.game = s;
 }
 
-// mateText returns the UCI score of a reply: "mate N" or "cp X".
+// scoreText returns the UCI score of a reply: "mate N" or "cp X".
 std::string scoreText(const UciReply& r) {
     return r.mateIn != 0 ? "mate " + std::to_string(r.mateIn) : "cp " + std::to_string(r.score);
 }
@@ -232,10 +232,10 @@ UciReply uciReply(const StdPos& s, int level) {
         r.depth = botDepth(level);
         r.nodes = searchedReplyNodes(pos, level, true);
     } else {
-        const Pos after = r.enPassantOnly ? playStandard(s, r.move).pos : applyMove(pos, c.move);
+        const Pos after = playStandard(s, r.move).pos;
         r.depth = 1;
         r.nodes = 1;
-        v = alphabeta(r.enPassantOnly && mirror ? mirrored(after) : after, 0, -INF, INF);
+        v = alphabeta(mirror ? mirrored(after) : after, 0, -INF, INF);
     }
     // The mover is the bot, so its view is the negation. A mate score
     // MATE + d was found with d plies left, at ply depth - d from here.

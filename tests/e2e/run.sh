@@ -8,15 +8,7 @@
 # its own prefix, with the same checks), which takes a second where making a
 # prefix takes several.
 set -uo pipefail
-# Wine maps its shared user data at one fixed address in every new process.
-# With the address space laid out at random, something else lies there now
-# and then, and the program ends at once with status 1; WINEDEBUG=-all hides
-# the only message ("failed to map the shared user data"). Measured here:
-# about one start in 6,000. So this script, and all that it starts, runs
-# without that randomisation (setarch -R), where the system allows it.
-if ! ((0x$(cat /proc/self/personality 2>/dev/null || echo 0) & 0x40000)) && setarch -R true 2>/dev/null; then
-  exec setarch -R bash "$0" "$@"
-fi
+. "$(dirname "$0")/../../scripts/no-aslr.sh"  # Wine without address-space randomisation
 driver=$1 velkaris=$2 recorder=$3 artifacts=$4
 shift 4
 

@@ -124,10 +124,10 @@ class Process:
     def dialogue(self):
         return "\n".join("    " + t for t in self.transcript)
 
-    def close(self, quit_line="quit"):
+    def close(self):
         if self.proc.poll() is None:
             try:
-                self.proc.stdin.write(quit_line + "\n")
+                self.proc.stdin.write("quit\n")
                 self.proc.stdin.flush()
                 self.proc.stdin.close()
             except (BrokenPipeError, OSError, ValueError):
@@ -226,6 +226,10 @@ def insufficient_material(fen):
 # ---- a game ----------------------------------------------------------------
 
 
+# An xboard engine's or adapter's result claim: a result, or its resignation.
+RESULT_LINE = re.compile(r"^(?:(?:1-0|0-1|1/2-1/2|\*)(?: |$)|resign$)")
+
+
 class Game:
     """One game as a list of moves, each checked by the referee."""
 
@@ -242,6 +246,13 @@ class Game:
 
     def where(self):
         return f"game {self.name!r}, after {len(self.moves)} plies, position {self.pos.fen}"
+
+    def play_opening(self, moves):
+        """Plays an opening's moves, checked like any other; none may end the game."""
+        for m in moves:
+            self.play(m, "the opening")
+            if self.over:
+                self.fail("the opening ends the game")
 
     def fail(self, text, move=None, program=None):
         msg = f"{self.where()}"
@@ -332,7 +343,7 @@ class UciEngine:
 
     def option_range(self, name):
         """(min, max) of a spin option, as the engine declared it."""
-        kind, rest = self.options[name]
+        _, rest = self.options[name]
         lo = re.search(r"\bmin (-?\d+)", rest)
         hi = re.search(r"\bmax (-?\d+)", rest)
         return int(lo.group(1)), int(hi.group(1))
@@ -446,10 +457,7 @@ def play_uci_game(referee, name, white, black, limits, opening=(), move_cap=300,
     The opening's moves are played first, checked like any other.
     Returns the finished Game."""
     game = Game(referee, name, start_fen, move_cap)
-    for m in opening:
-        game.play(m, "the opening")
-        if game.over:
-            game.fail("the opening ends the game")
+    game.play_opening(opening)
     engines = {"w": white, "b": black}
     remaining = {s: limits[s].base_ms for s in "wb"}
     for e in {id(white): white, id(black): black}.values():
@@ -518,7 +526,7 @@ class XboardEngine:
 
     def check_line(self, line, plies):
         """Lines other than a move: a result claim is kept; an error is a fault."""
-        if re.match(r"^(1-0|0-1|1/2-1/2|\*) ", line + " ") or line == "resign":
+        if RESULT_LINE.match(line):
             self.results.append((plies, line))
         elif re.match(r"^(Illegal move|Error|tellusererror|telluserror)", line):
             raise MatchError(f"{self.name}: {line}\n  last lines:\n{self.p.dialogue()}")
@@ -537,7 +545,7 @@ class XboardEngine:
             line = self.p.readline(deadline - time.monotonic(), "move", self.timeout)
             if line.startswith("move "):
                 return line.split()[1]
-            if re.match(r"^(1-0|0-1|1/2-1/2|\*) ", line + " ") or line == "resign":
+            if RESULT_LINE.match(line):
                 # Where the referee sees a game going on: PolyGlot gave the
                 # game up for the engine (an illegal move, a crash) or
                 # judges the position otherwise.
@@ -562,8 +570,8 @@ def play_xboard_game(referee, name, engine, engine_side, opponent, opening=(), m
     engine.p.send("post")
     engine.p.send("easy")
     engine.p.send("force")
+    game.play_opening(opening)
     for m in opening:
-        game.play(m, "the opening")
         engine.usermove(m)
     engine.ping(len(game.moves))
     started = False

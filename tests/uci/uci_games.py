@@ -63,8 +63,8 @@ def go_variants(ply, lenient=False):
     return variants[(ply // 2) % len(variants)]
 
 
-def check_startup(engine, strict):
-    if not strict:
+def check_startup(engine):
+    if not engine.strict:
         return
     if not (engine.id_name or "").startswith("Velkaris"):
         engine.protocol_error(f"id name {engine.id_name!r}, not Velkaris <version>")
@@ -84,7 +84,7 @@ def check_startup(engine, strict):
             engine.protocol_error(f"{reply!r} in answer to bad input, not 'info string ...'")
 
 
-def check_no_move(game, engine, strict):
+def check_no_move(game, engine):
     """In a mated or stalemated final position the answer is bestmove (none)."""
     if game.reason not in ("checkmate", "stalemate"):
         return
@@ -113,7 +113,7 @@ def stockfish_game(args, side, k):
     referee = cm.Referee(args.stockfish)
     options = {"Level": LEVELS["stockfish-" + side][k % 3], "Seed": 11 + k}
     engine = cm.UciEngine(args.engine, "engine under test", options, strict=strict, timeout=args.timeout)
-    check_startup(engine, strict)
+    check_startup(engine)
     sf = cm.UciEngine([args.stockfish], "stockfish", {"Skill Level": 0}, timeout=args.timeout)
     limits = {side: cm.Limits(go=lambda ply: go_variants(ply, args.lenient)),
               "wb".replace(side, ""): cm.Limits(go="movetime 20")}
@@ -122,7 +122,7 @@ def stockfish_game(args, side, k):
             f"{'White' if side == 'w' else 'Black'} against stockfish")
     game = cm.play_uci_game(referee, name, white, black, limits, opening=opening_for(args, k),
                             move_cap=args.move_cap)
-    check_no_move(game, engine, strict)
+    check_no_move(game, engine)
     for p in (engine, sf, referee):
         p.close()
     return game
