@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # release.sh [--allow-dirty] [--out DIR]: makes the release of the current
 # commit: dist/velkaris-<version>-windows-x64.zip and -x86.zip, each holding
-# velkaris.exe and README.txt, and dist/SHA256SUMS over the two zips.
+# velkaris.exe (the game), velkaris-engine.exe (its bot as a UCI engine for
+# chess programs) and README.txt, and dist/SHA256SUMS over the two zips.
 #
 # The programs are built from the committed files alone (git archive into a
 # temporary folder, so nothing untracked gets in), with the presets dist-x64
@@ -60,9 +61,11 @@ urls=()
 [ -n "${VELKARIS_URL_RU:-}" ] && urls+=("-DVELKARIS_URL_RU=$VELKARIS_URL_RU")
 [ -n "${VELKARIS_URL_EU:-}" ] && urls+=("-DVELKARIS_URL_EU=$VELKARIS_URL_EU")
 
+# The files of each zip, in this order.
+FILES=(velkaris.exe velkaris-engine.exe README.txt)
 version=""
 for arch in x64 x86; do
-  echo "== velkaris.exe for windows-$arch"
+  echo "== velkaris.exe and velkaris-engine.exe for windows-$arch"
   log=$work/build-$arch.log
   if ! (cd "$work/src" &&
     cmake --preset "dist-$arch" -DVELKARIS_RELEASE_SUFFIX="$suffix" -DVELKARIS_SOURCE_COMMIT="$commit$suffix" "${urls[@]}" &&
@@ -75,24 +78,29 @@ for arch in x64 x86; do
   v=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
   [ -n "$v" ] || { echo "release.sh: no project version in $build/CMakeCache.txt" >&2; exit 1; }
   version=$v$suffix
-  exe=$build/ui/velkaris.exe
+  game=$build/ui/velkaris.exe engine=$build/tools/velkaris-engine.exe
 
   # No build folder (nor any other absolute path of this machine) inside.
-  if strings -a "$exe" | grep -E "$work|/tmp/|/work/|/home/|/root/|/build/"; then
-    echo "release.sh: windows-$arch velkaris.exe holds the build paths above" >&2
-    exit 1
-  fi
+  for exe in "$game" "$engine"; do
+    if strings -a "$exe" | grep -E "$work|/tmp/|/work/|/home/|/root/|/build/"; then
+      echo "release.sh: windows-$arch $(basename "$exe") holds the build paths above" >&2
+      exit 1
+    fi
+  done
   case $arch in x64) objdump=x86_64-w64-mingw32-objdump ;; x86) objdump=i686-w64-mingw32-objdump ;; esac
-  tests/e2e/check-imports.sh "$objdump" "$exe" >/dev/null || exit 1
+  tests/e2e/check-imports.sh "$objdump" "$game" >/dev/null || exit 1
+  tests/e2e/check-imports.sh --console "$objdump" "$engine" >/dev/null || exit 1
 
   stage=$work/zip-$arch
   mkdir "$stage"
-  cp "$exe" "$build/README.txt" "$stage/"
-  chmod 644 "$stage/velkaris.exe" "$stage/README.txt"
-  touch -d "@$SOURCE_DATE_EPOCH" "$stage/velkaris.exe" "$stage/README.txt"
+  cp "$game" "$engine" "$build/README.txt" "$stage/"
+  for f in "${FILES[@]}"; do
+    chmod 644 "$stage/$f"
+    touch -d "@$SOURCE_DATE_EPOCH" "$stage/$f"
+  done
   # -X: no extra fields (Unix owner, extended times); -D: no folder entries.
   # The times are stored as local time, so the time zone is fixed.
-  (cd "$stage" && TZ=UTC zip -X -D -q -9 "$work/velkaris-$version-windows-$arch.zip" velkaris.exe README.txt)
+  (cd "$stage" && TZ=UTC zip -X -D -q -9 "$work/velkaris-$version-windows-$arch.zip" "${FILES[@]}")
 done
 
 mkdir -p "$out"
@@ -103,7 +111,8 @@ for z in "${zips[@]}"; do cp "$work/$z" "$out/$z"; done
 
 echo "== release $version of $commit in $out"
 for arch in x64 x86; do
-  printf '   windows-%s: velkaris.exe %s bytes, zip %s bytes\n' "$arch" \
-    "$(stat -c %s "$work/zip-$arch/velkaris.exe")" "$(stat -c %s "$out/velkaris-$version-windows-$arch.zip")"
+  printf '   windows-%s: velkaris.exe %s bytes, velkaris-engine.exe %s bytes, zip %s bytes\n' "$arch" \
+    "$(stat -c %s "$work/zip-$arch/velkaris.exe")" "$(stat -c %s "$work/zip-$arch/velkaris-engine.exe")" \
+    "$(stat -c %s "$out/velkaris-$version-windows-$arch.zip")"
 done
 sed 's/^/   /' "$out/SHA256SUMS"

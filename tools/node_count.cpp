@@ -11,17 +11,22 @@
 
 namespace {
 
+// noMoveScore returns the score of pos with no legal move, depth plies left:
+// 0 for stalemate, the mate score for the side to move's checkmate.
+int noMoveScore(const Pos& pos, int depth) {
+    if (!inCheck(pos, pos.side)) return 0;
+    return pos.side == WHITE ? -MATE - depth : MATE + depth;
+}
+
 // countedSearch is alphabeta read literally, adding one to nodes per call;
 // ordered: each node tries its captures first, then its other moves, as
 // the bot's search does below its candidates.
 int countedSearch(const Pos& pos, int depth, int alpha, int beta, bool ordered, std::int64_t& nodes) {
     ++nodes;
+    // A leaf needs only whether a legal move exists, not the list of them.
+    if (depth == 0) return hasLegalMove(pos) ? evaluate(pos) : noMoveScore(pos, 0);
     const MoveList moves = genLegal(pos);
-    if (moves.empty()) {
-        if (!inCheck(pos, pos.side)) return 0;
-        return pos.side == WHITE ? -MATE - depth : MATE + depth;
-    }
-    if (depth == 0) return evaluate(pos);
+    if (moves.empty()) return noMoveScore(pos, depth);
     int best = pos.side == WHITE ? -INF : INF;
     for (int pass = ordered ? 0 : 1; pass < 2; ++pass)
         for (const Move& m : moves) {

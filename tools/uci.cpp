@@ -311,6 +311,8 @@ int runUci(std::FILE* in, std::FILE* out) {
                 tooLong = true;
             continue;
         }
+        // A line may end in CRLF as well as LF: the CR is not part of it.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         answer.clear();
         if (tooLong)
             info(answer, "a line longer than " + std::to_string(MAX_LINE) + " bytes was ignored");

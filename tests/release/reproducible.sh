@@ -2,11 +2,13 @@
 # reproducible.sh [E2E_BUILD]: the release made twice, in two different
 # folders (different $TMPDIR, so different source and build paths) a few
 # seconds apart, must give byte-identical programs and zips. Also checks
-# what a user gets: the two zips with velkaris.exe then README.txt in them,
-# the checksums, README.txt (UTF-8 with a byte order mark, CRLF line ends,
-# the version of CMakeLists.txt and the two web addresses), and no build
-# path in either program. With E2E_BUILD (a mingw-x64 build folder holding
-# the end-to-end driver and recorder), both unpacked programs then pass the
+# what a user gets: the two zips with velkaris.exe, velkaris-engine.exe and
+# README.txt in them in that order, the checksums, README.txt (UTF-8 with a
+# byte order mark, CRLF line ends, the version of CMakeLists.txt, the two
+# web addresses and the engine), and both programs stripped, without a time
+# stamp or a build path. Each unpacked engine then plays a refereed game
+# against Stockfish under Wine; with E2E_BUILD (a mingw-x64 build folder
+# holding the end-to-end driver and recorder), both unpacked games pass the
 # end-to-end tests under Wine.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -68,28 +70,51 @@ for z in "${zips[@]}"; do
     mkdir -p "$work/unpacked$n/$arch"
     unzip -q "$work/out$n/$z" -d "$work/unpacked$n/$arch" || problem "$z does not unpack"
   done
-  exe=$work/unpacked1/$arch/velkaris.exe readme=$work/unpacked1/$arch/README.txt
-  cmp "$exe" "$work/unpacked2/$arch/velkaris.exe" || problem "$arch: velkaris.exe differs between the two builds"
+  readme=$work/unpacked1/$arch/README.txt
   entries=$(unzip -Z1 "$work/out1/$z" | tr '\n' ' ')
-  [ "$entries" = "velkaris.exe README.txt " ] || problem "$z holds [$entries], expected [velkaris.exe README.txt ]"
-  if strings -a "$exe" | grep -E "$work|/tmp/|/work/|/home/|/root/"; then problem "$arch: build paths in velkaris.exe"; fi
+  [ "$entries" = "velkaris.exe velkaris-engine.exe README.txt " ] ||
+    problem "$z holds [$entries], expected [velkaris.exe velkaris-engine.exe README.txt ]"
   case $arch in x64) objdump=x86_64-w64-mingw32-objdump ;; x86) objdump=i686-w64-mingw32-objdump ;; esac
-  flags=$("$objdump" -f "$exe" | sed -n 's/.*flags 0x[0-9a-f]*:\s*//p; /^[A-Z_, ]*$/p' | tr -d '\n')
-  case $flags in *HAS_SYMS* | *HAS_DEBUG* | *HAS_LOCALS*) problem "$arch: velkaris.exe is not stripped ($flags)" ;; esac
-  "$objdump" -h "$exe" | grep -q "\.debug" && problem "$arch: velkaris.exe has debug sections"
-  stamp=$(TZ=UTC "$objdump" -p "$exe" | sed -n 's/^Time\/Date\s*//p')
-  [ "$(TZ=UTC date -d "$stamp" +%s 2>/dev/null)" = 0 ] || problem "$arch: velkaris.exe has the time stamp '$stamp' in its PE header"
+  for name in velkaris.exe velkaris-engine.exe; do
+    exe=$work/unpacked1/$arch/$name
+    [ -f "$exe" ] || continue
+    cmp "$exe" "$work/unpacked2/$arch/$name" || problem "$arch: $name differs between the two builds"
+    if strings -a "$exe" | grep -E "$work|/tmp/|/work/|/home/|/root/"; then problem "$arch: build paths in $name"; fi
+    flags=$("$objdump" -f "$exe" | sed -n 's/.*flags 0x[0-9a-f]*:\s*//p; /^[A-Z_, ]*$/p' | tr -d '\n')
+    case $flags in *HAS_SYMS* | *HAS_DEBUG* | *HAS_LOCALS*) problem "$arch: $name is not stripped ($flags)" ;; esac
+    "$objdump" -h "$exe" | grep -q "\.debug" && problem "$arch: $name has debug sections"
+    stamp=$(TZ=UTC "$objdump" -p "$exe" | sed -n 's/^Time\/Date\s*//p')
+    [ "$(TZ=UTC date -d "$stamp" +%s 2>/dev/null)" = 0 ] || problem "$arch: $name has the time stamp '$stamp' in its PE header"
+  done
 
   [ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" = efbbbf ] || problem "$arch: README.txt does not start with a byte order mark"
   iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null 2>&1 || problem "$arch: README.txt is not UTF-8"
   bare=$(grep -c $'[^\r]$\|^$' "$readme")
   [ "$bare" -eq 0 ] || problem "$arch: README.txt has $bare lines not ended by CRLF"
-  for text in "Velkaris $version" "RU: $VELKARIS_URL_RU" "EU: $VELKARIS_URL_EU" "${zips[@]}" "$(git rev-parse HEAD)" "English" "velkaris-cli uci"; do
+  for text in "Velkaris $version" "RU: $VELKARIS_URL_RU" "EU: $VELKARIS_URL_EU" "${zips[@]}" "$(git rev-parse HEAD)" "English" "velkaris-engine.exe" "Level" "Seed"; do
     grep -qF -- "$text" "$readme" || problem "$arch: README.txt does not name '$text'"
   done
 done
 same="two builds of $(git rev-parse --short HEAD) in two folders 3 s apart are byte-identical"
 [ $fail -eq 0 ] && echo "reproducible: $same: $(cd "$work/out1" && sha256sum "${zips[@]}" | cut -c1-16 | tr '\n' ' ')"
+
+# Each unpacked engine, as a chess program starts it: a refereed game
+# against Stockfish, and the pipe test's bytes and arguments.
+engines=""
+if [ $fail -eq 0 ]; then
+  for arch in x64 x86; do
+    engine=$work/unpacked1/$arch/velkaris-engine.exe log=$work/engine-$arch.log
+    if python3 tests/uci/uci_games.py stockfish-black --games 1 -- scripts/wine-run.sh "$engine" >"$log" 2>&1 &&
+      python3 tests/uci/uci_pipe.py --program "${version%-dirty}" -- scripts/wine-run.sh "$engine" >>"$log" 2>&1; then
+      game=$(sed -n 's/^game 1: \(.*\), [0-9.]* s$/\1/p' "$log")
+      echo "reproducible: the unpacked windows-$arch engine plays a refereed game ($game) and passes the pipe test"
+      engines="$engines, $arch engine game ${game#*stockfish: }"
+    else
+      tail -n 30 "$log"
+      problem "the unpacked windows-$arch engine fails its game or the pipe test"
+    fi
+  done
+fi
 
 e2e=""
 if [ -n "$e2e_build" ] && [ $fail -eq 0 ]; then
@@ -108,7 +133,7 @@ if [ -n "$e2e_build" ] && [ $fail -eq 0 ]; then
 fi
 # The last line is the summary.
 if [ $fail -eq 0 ]; then
-  echo "release $version: $same$e2e"
+  echo "release $version: $same$engines$e2e"
 else
   echo "release $version: FAILED"
 fi

@@ -4,12 +4,15 @@
 // infinite and ponder; bad input gets an info string and changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bad_input.h"
 #include "bench/positions.h"
 #include "bot/bot.h"
 #include "core/rules.h"
@@ -154,37 +157,49 @@ TEST(Uci, InfiniteAndPonderHoldTheirBestmove) {
     EXPECT_NE(out.find("bestmove "), std::string::npos);
 }
 
+// badInput returns the rows of tests/uci/bad_input.txt: the line as sent,
+// its \xNN and \\ escapes undone, and a part of the info string it gets.
+std::vector<std::pair<std::string, std::string>> badInput() {
+    std::vector<std::pair<std::string, std::string>> rows;
+    const std::string text = BAD_INPUT_TABLE;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t nl = std::min(text.find('\n', at), text.size());
+        const std::string row = text.substr(at, nl - at);
+        at = nl + 1;
+        if (row.empty() || row[0] == '#') continue;
+        const std::size_t tab = row.find('\t');
+        EXPECT_NE(tab, std::string::npos) << row;
+        if (tab == std::string::npos) continue;
+        std::string line;
+        for (std::size_t i = 0; i < tab; ++i) {
+            if (row[i] == '\\' && i + 1 < tab && row[i + 1] == '\\') {
+                line += '\\';
+                ++i;
+            } else if (row[i] == '\\' && i + 3 < tab && row[i + 1] == 'x') {
+                line += static_cast<char>(std::stoi(row.substr(i + 2, 2), nullptr, 16));
+                i += 3;
+            } else {
+                line += row[i];
+            }
+        }
+        rows.emplace_back(line, row.substr(tab + 1));
+    }
+    return rows;
+}
+
 TEST(Uci, BadInputIsNamedAndChangesNothing) {
-    struct Case {
-        const char* line;
-        const char* said;  // a part of the info string
-    };
-    const Case CASES[] = {
-        {"frobnicate", "unknown command 'frobnicate'"},
-        {"position fen 8/8/8/8/8/8/8/8 w - -", "bad position: FEN has 0 White kings"},
-        {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 junk", "bad position"},
-        {"position startpos moves e2e4 e7e5 e1e3", "illegal move 'e1e3'"},
-        {"position startpos moves e2e4 e2e4", "illegal move 'e2e4'"},
-        {"position startpos moves e7e5", "illegal move 'e7e5'"},
-        {"position startpos moves a2a4q", "illegal move 'a2a4q'"},
-        {"position startpos junk", "position: unexpected 'junk'"},
-        {"position", "position needs startpos or fen"},
-        {"setoption name Level value 3", "Level '3' is not 0, 1 or 2"},
-        {"setoption name Level value -1", "Level '-1'"},
-        {"setoption name Seed value x", "Seed 'x' is neither clock"},
-        {"setoption name Hash value 16", "unknown option 'Hash'"},
-        {"setoption Level", "setoption needs"},
-        {"go depth", "go: depth without a number"},
-        {"go fast", "go: unknown token 'fast'"},
-        {"\xff\x01 position", "unknown '\\xff\\x01' before position"},
-    };
-    for (const Case& c : CASES) {
+    const auto rows = badInput();
+    ASSERT_GT(rows.size(), 10u) << "the table of bad input did not load";
+    for (const auto& [line, said] : rows) {
         UciEngine e = newUciEngine();
         session(e, {"setoption name Level value 2", "position startpos moves d2d4"});
-        const std::string out = session(e, {c.line});
-        EXPECT_NE(out.find(std::string("info string ") + c.said), std::string::npos) << c.line << "\n" << out;
-        EXPECT_EQ(e.level, 2) << c.line;
-        EXPECT_EQ(writeFen(e.game.pos), "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq - 0 1") << c.line;
+        const std::string out = session(e, {line});
+        // The first answer line is the info string that names the fault.
+        const std::string first = out.substr(0, out.find('\n'));
+        EXPECT_EQ(first.rfind("info string ", 0), 0u) << line << "\n" << out;
+        EXPECT_NE(first.find(said), std::string::npos) << line << "\n" << out;
+        EXPECT_EQ(e.level, 2) << line;
+        EXPECT_EQ(writeFen(e.game.pos), "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq - 0 1") << line;
     }
     // Option names and the word clock are read without regard to case.
     UciEngine e = newUciEngine();
