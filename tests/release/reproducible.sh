@@ -98,17 +98,18 @@ done
 same="two builds of $(git rev-parse --short HEAD) in two folders 3 s apart are byte-identical"
 [ $fail -eq 0 ] && echo "reproducible: $same: $(cd "$work/out1" && sha256sum "${zips[@]}" | cut -c1-16 | tr '\n' ' ')"
 
-# Each unpacked engine, as a chess program starts it: a refereed game
-# against Stockfish, and the pipe test's bytes and arguments.
+# Each unpacked engine, as a chess program starts it: refereed games as
+# Black against Stockfish at levels 0 and 2, and the pipe test's bytes and
+# arguments.
 engines=""
 if [ $fail -eq 0 ]; then
   for arch in x64 x86; do
     engine=$work/unpacked1/$arch/velkaris-engine.exe log=$work/engine-$arch.log
-    if python3 tests/uci/uci_games.py stockfish-black --games 1 -- scripts/wine-run.sh "$engine" >"$log" 2>&1 &&
+    if python3 tests/uci/uci_games.py stockfish-black --games 2 -- scripts/wine-run.sh "$engine" >"$log" 2>&1 &&
       python3 tests/uci/uci_pipe.py --program "${version%-dirty}" -- scripts/wine-run.sh "$engine" >>"$log" 2>&1; then
-      game=$(sed -n 's/^game 1: \(.*\), [0-9.]* s$/\1/p' "$log")
-      echo "reproducible: the unpacked windows-$arch engine plays a refereed game ($game) and passes the pipe test"
-      engines="$engines, $arch engine game ${game#*stockfish: }"
+      games=$(sed -n 's/^game [0-9]*: engine \(level [0-9]\).*stockfish: \(.*\), [0-9.]* s$/\1 \2/p' "$log" | paste -sd';' | sed 's/;/; /g')
+      echo "reproducible: the unpacked windows-$arch engine plays refereed games ($games) and passes the pipe test"
+      engines="$engines, $arch engine games $games"
     else
       tail -n 30 "$log"
       problem "the unpacked windows-$arch engine fails its game or the pipe test"
