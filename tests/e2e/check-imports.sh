@@ -28,7 +28,10 @@ grep -Eq "^Entry 2 0+ 0+ Resource Directory" <<<"$dump" || problem "carries reso
 dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$dump")
 [ -n "$dlls" ] || problem "no import table found"
 for dll in $dlls; do
-  grep -qw -- "${dll,,}" <<<"$allowed" || problem "imports $dll, which is not a Windows 7 system DLL it may use"
+  case " $allowed " in
+    *" ${dll,,} "*) ;;
+    *) problem "imports $dll, which is not a Windows 7 system DLL it may use" ;;
+  esac
 done
 
 # Functions of Windows 8 and later (kernel32) that runtimes pull in.
