@@ -20,6 +20,7 @@ malformed line) raises MatchError, whose text names the game, the position
 (FEN) and the move.
 """
 
+import atexit
 import collections
 import os
 import queue
@@ -51,6 +52,19 @@ def find_program(name):
 # ---- processes ------------------------------------------------------------
 
 
+# Every child started, so that none outlives this program: after a fault,
+# an adapter such as PolyGlot may wait for its engine for ever.
+_children = []
+
+
+@atexit.register
+def _end_children():
+    for proc in _children:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
 class Process:
     """A child program spoken to in lines on its standard input and output."""
 
@@ -64,6 +78,7 @@ class Process:
                 stderr=subprocess.PIPE, cwd=cwd, env=env, text=True, bufsize=1)
         except OSError as e:
             raise MatchError(f"{name}: cannot start {self.argv}: {e}") from e
+        _children.append(self.proc)
         self.lines = queue.Queue()
         self.stderr_tail = collections.deque(maxlen=20)
         threading.Thread(target=self._read, daemon=True).start()
