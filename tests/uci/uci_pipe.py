@@ -225,6 +225,10 @@ def check_console(argv, timeout):
     try:
         os.write(master, b"isready\nquit\n")
         out, _ = p.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        p.wait()
+        raise Failure(f"on a terminal, no end within {timeout:.0f} s of isready and quit") from None
     finally:
         os.close(master)
     lines = out.split(b"\n")
