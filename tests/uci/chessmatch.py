@@ -52,8 +52,9 @@ def find_program(name):
 # ---- processes ------------------------------------------------------------
 
 
-# Every child started, so that none outlives this program: after a fault,
-# an adapter such as PolyGlot may wait for its engine for ever.
+# Every child started and not yet closed, so that none outlives this
+# program: after a fault, an adapter such as PolyGlot may wait for its
+# engine for ever.
 _children = []
 
 
@@ -152,6 +153,8 @@ class Process:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
+        if self.proc in _children:
+            _children.remove(self.proc)
 
 
 # ---- the referee -----------------------------------------------------------
