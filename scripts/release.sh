@@ -61,8 +61,6 @@ urls=()
 [ -n "${VELKARIS_URL_RU:-}" ] && urls+=("-DVELKARIS_URL_RU=$VELKARIS_URL_RU")
 [ -n "${VELKARIS_URL_EU:-}" ] && urls+=("-DVELKARIS_URL_EU=$VELKARIS_URL_EU")
 
-# The files of each zip, in this order.
-FILES=(velkaris.exe velkaris-engine.exe README.txt)
 version=""
 for arch in x64 x86; do
   echo "== velkaris.exe and velkaris-engine.exe for windows-$arch"
@@ -93,14 +91,14 @@ for arch in x64 x86; do
 
   stage=$work/zip-$arch
   mkdir "$stage"
-  cp "$game" "$engine" "$build/README.txt" "$stage/"
-  for f in "${FILES[@]}"; do
-    chmod 644 "$stage/$f"
-    touch -d "@$SOURCE_DATE_EPOCH" "$stage/$f"
-  done
+  # The zip's entries, in this order: the game, the engine, README.txt.
+  files=("$game" "$engine" "$build/README.txt")
+  names=("${files[@]##*/}")
+  cp "${files[@]}" "$stage/"
   # -X: no extra fields (Unix owner, extended times); -D: no folder entries.
   # The times are stored as local time, so the time zone is fixed.
-  (cd "$stage" && TZ=UTC zip -X -D -q -9 "$work/velkaris-$version-windows-$arch.zip" "${FILES[@]}")
+  (cd "$stage" && chmod 644 "${names[@]}" && touch -d "@$SOURCE_DATE_EPOCH" "${names[@]}" &&
+    TZ=UTC zip -X -D -q -9 "$work/velkaris-$version-windows-$arch.zip" "${names[@]}")
 done
 
 mkdir -p "$out"
