@@ -57,6 +57,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showMode) {
     MSG msg;
     // Zero means the quit message; -1 (an error) must not spin the loop either.
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        // The game is played with the mouse alone. A push button that was
+        // pressed keeps the keyboard focus, and the space bar would press it
+        // again: one stray key would start a new game or flip the board.
+        // So the keys go to the main window, whichever window has the focus;
+        // its default handling still closes it on Alt+F4 and opens the
+        // system menu on Alt+Space, and the buttons look as they did.
+        if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) msg.hwnd = hwnd;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

@@ -7,8 +7,9 @@ namespace {
 
 constexpr wchar_t MAIN_CLASS[] = L"VelkarisWinClass";
 constexpr DWORD START_TIMEOUT_MS = 20000;
-constexpr DWORD IDLE_TIMEOUT_MS = 60000;  // a level 2 search fits easily
-constexpr DWORD STABLE_GAP_MS = 40;       // between two captures that must agree
+constexpr DWORD IDLE_TIMEOUT_MS = 60000;    // a level 2 search fits easily
+constexpr DWORD STABLE_GAP_MS = 40;         // between two captures that must agree
+constexpr DWORD POINTER_TIMEOUT_MS = 5000;  // for the pointer to stand where it was put
 
 struct FindMain {
     DWORD pid;
@@ -74,7 +75,84 @@ void settle(HWND hwnd) {
     }
 }
 
+// handled waits, at most waitMs, until the thread of hwnd has handled what
+// was sent to it; under Wine that thread reads its X events first.
+void handled(HWND hwnd, DWORD waitMs) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, waitMs, &result);
+}
+
+// The pointer race, forced (VELKARIS_E2E_POINTER_RACE=1): once a message box
+// has been found, the next put of the pointer is undone from another thread
+// of the driver, which moves the pointer back to where it stood, as a late
+// pointer motion of the program's does (see putPointer). putPointer waits
+// for that thread before it looks where the pointer is.
+struct PointerRace {
+    bool on = envText(L"VELKARIS_E2E_POINTER_RACE") == L"1";
+    bool armed = false;
+    int undone = 0;
+};
+PointerRace& pointerRace() {
+    static PointerRace race;
+    return race;
+}
+
+DWORD WINAPI moveBack(void* to) {
+    const POINT* p = static_cast<const POINT*>(to);
+    SetCursorPos(p->x, p->y);
+    return 0;
+}
+
+// raceAfterPut undoes this put of the pointer when the race is armed.
+void raceAfterPut(POINT before) {
+    PointerRace& race = pointerRace();
+    if (!race.armed) return;
+    race.armed = false;
+    HANDLE mover = CreateThread(nullptr, 0, moveBack, &before, 0, nullptr);
+    if (!mover) return;
+    WaitForSingleObject(mover, 5000);
+    CloseHandle(mover);
+    ++race.undone;
+}
+
+void armPointerRace() {
+    if (pointerRace().on) pointerRace().armed = true;
+}
+
 }  // namespace
+
+int pointerRacesRun() { return pointerRace().undone; }
+
+// Under Wine, the program's own thread turns the pointer motions that X
+// delivers to its windows into Wine's pointer position, when it reads its X
+// events. A thread that was busy when the pointer was last put (a search, a
+// message box being made and shown) reads that motion late: after a new
+// SetCursorPos, the old place comes back, and a press made then lands
+// there. So the pointer is put once the window's thread has caught up, and
+// it must read back where it was put twice, with that thread caught up again
+// in between; where it does not, it is put again.
+bool putPointer(HWND hwnd, POINT pt) {
+    constexpr DWORD CATCH_UP_MS = 200;  // a thread busy longer is left to its work
+    const DWORD start = GetTickCount();
+    handled(hwnd, CATCH_UP_MS);
+    int agreed = 0;
+    bool put = false;
+    while (GetTickCount() - start < POINTER_TIMEOUT_MS) {
+        POINT at = {};
+        GetCursorPos(&at);
+        if (put && at.x == pt.x && at.y == pt.y) {
+            if (++agreed == 2) return true;
+        } else {
+            agreed = 0;
+            SetCursorPos(pt.x, pt.y);
+            put = true;
+            raceAfterPut(at);
+        }
+        handled(hwnd, CATCH_UP_MS);
+        Sleep(1);
+    }
+    return false;
+}
 
 std::string toString(Rgb c) {
     char buf[40];
@@ -209,10 +287,7 @@ Image captureWindow(HWND hwnd) {
 bool clickAt(HWND hwnd, int x, int y, WORD heldKey) {
     POINT pt = {x, y};
     ClientToScreen(hwnd, &pt);
-    SetCursorPos(pt.x, pt.y);
-    POINT at;
-    GetCursorPos(&at);
-    if (at.x != pt.x || at.y != pt.y) return false;
+    if (!putPointer(hwnd, pt)) return false;
     // Key down, button down, button up, key up; without a key, the buttons only.
     INPUT input[4] = {};
     input[0].type = input[3].type = INPUT_KEYBOARD;
@@ -255,7 +330,10 @@ HWND findMessageBox(HWND owner, DWORD timeoutMs) {
     do {
         FindBox f = {owner, nullptr};
         EnumWindows(findBox, reinterpret_cast<LPARAM>(&f));
-        if (f.found) return f.found;
+        if (f.found) {
+            armPointerRace();
+            return f.found;
+        }
         Sleep(20);
     } while (GetTickCount() - start < timeoutMs);
     return nullptr;

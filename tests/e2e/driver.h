@@ -81,10 +81,15 @@ Image capture(HWND hwnd);
 // captureWindow reads the whole window, frame included.
 Image captureWindow(HWND hwnd);
 
+// putPointer puts the pointer on screen point pt and waits (bounded) until
+// it stands there, the thread of hwnd having caught up with its input; it
+// returns false if the pointer did not stay there.
+bool putPointer(HWND hwnd, POINT pt);
+
 // clickAt presses and releases the left mouse button at client point (x, y)
-// with real input: the cursor is put there and the button events injected,
-// with the key heldKey (VK_SHIFT, say) held down around them unless it is 0.
-// It returns false if the cursor did not get there.
+// with real input: the pointer is put there (putPointer) and the button
+// events injected, with the key heldKey (VK_SHIFT, say) held down around them
+// unless it is 0. It returns false if the pointer did not get there.
 bool clickAt(HWND hwnd, int x, int y, WORD heldKey = 0);
 // clickChild clicks the middle of a child window (a button of the main
 // window or of a message box).
@@ -95,7 +100,13 @@ bool clickChild(HWND child);
 bool pressKeys(std::initializer_list<WORD> keys);
 
 // findMessageBox waits for a visible message box (#32770) owned by owner.
+// With VELKARIS_E2E_POINTER_RACE=1 in the environment, finding one arms the
+// pointer race: the next put of the pointer is undone at once from another
+// thread, as a late pointer motion of the program's would undo it.
 HWND findMessageBox(HWND owner, DWORD timeoutMs);
+
+// pointerRacesRun counts the puts of the pointer that the race undid.
+int pointerRacesRun();
 
 // drawReference draws with draw into a fresh 32-bit picture of the given
 // size, as the program would draw into its window.

@@ -299,6 +299,30 @@ protected:
         waitIdle(app.hwnd);
     }
 
+    // clearUrlLog removes what the stand-in browser recorded so far.
+    void clearUrlLog() {
+        ASSERT_FALSE(envText(L"VELKARIS_URL_LOG").empty()) << "VELKARIS_URL_LOG is not set";
+        DeleteFileW(envText(L"VELKARIS_URL_LOG").c_str());
+    }
+
+    // urlLog returns the addresses that the stand-in browser recorded, once
+    // it has recorded lines of them or timeoutMs has passed.
+    std::vector<std::string> urlLog(size_t lines, DWORD timeoutMs = 10000) {
+        const std::wstring log = envText(L"VELKARIS_URL_LOG");
+        std::vector<std::string> out;
+        const DWORD start = GetTickCount();
+        do {
+            Sleep(10);
+            out.clear();
+            if (FILE* f = _wfopen(log.c_str(), L"rb")) {
+                char line[1024];
+                while (std::fgets(line, sizeof line, f)) out.emplace_back(line, std::strcspn(line, "\r\n"));
+                std::fclose(f);
+            }
+        } while (out.size() < lines && GetTickCount() - start < timeoutMs);
+        return out;
+    }
+
     App app;
 };
 
@@ -534,6 +558,9 @@ TEST_F(E2E, LostGameOffersARematch) {
     box = playLostGame(rematch);
     ASSERT_NE(box, nullptr) << "no message box after the second mate";
     answer(box, IDNO);
+    if (envText(L"VELKARIS_E2E_POINTER_RACE") == L"1") {
+        EXPECT_GE(pointerRacesRun(), 2) << "the pointer race was not run at both boxes";
+    }
     expectPicture(rematch, "after No: the final position, the mate highlighted");
     const Image over = capture(app.hwnd);
     clickSquare(sq("b1"), false);
@@ -554,28 +581,12 @@ TEST_F(E2E, LostGameOffersARematch) {
 }
 
 TEST_F(E2E, OnlineButtonsHandTheAddressesToTheBrowser) {
-    const std::wstring log = envText(L"VELKARIS_URL_LOG");
-    ASSERT_FALSE(log.empty()) << "VELKARIS_URL_LOG is not set";
-    DeleteFileW(log.c_str());
+    clearUrlLog();
     const Image before = capture(app.hwnd);
-    // readLog waits for the recorder to have written lines lines.
-    auto readLog = [&](size_t lines) {
-        std::vector<std::string> out;
-        for (int i = 0; i < 1000 && out.size() < lines; ++i) {
-            Sleep(10);
-            out.clear();
-            if (FILE* f = _wfopen(log.c_str(), L"rb")) {
-                char line[1024];
-                while (std::fgets(line, sizeof line, f)) out.emplace_back(line, std::strcspn(line, "\r\n"));
-                std::fclose(f);
-            }
-        }
-        return out;
-    };
     press(ID_ONLINE_RU);
-    EXPECT_EQ(readLog(1), (std::vector<std::string>{VELKARIS_URL_RU}));
+    EXPECT_EQ(urlLog(1), (std::vector<std::string>{VELKARIS_URL_RU}));
     press(ID_ONLINE_EU);
-    EXPECT_EQ(readLog(2), (std::vector<std::string>{VELKARIS_URL_RU, VELKARIS_URL_EU}));
+    EXPECT_EQ(urlLog(2), (std::vector<std::string>{VELKARIS_URL_RU, VELKARIS_URL_EU}));
     // The board and the status line stay as they were (the pressed button
     // itself now shows the focus).
     waitIdle(app.hwnd);
@@ -584,6 +595,87 @@ TEST_F(E2E, OnlineButtonsHandTheAddressesToTheBrowser) {
                                before.crop(0, 0, TOP_STRIP_RIGHT, before.height)),
               0)
         << "an online button changed the window";
+}
+
+// The game is played with clicks alone: after a click on each kind of
+// button, and after board clicks that follow it (the button clicked last
+// would keep the keyboard focus), the space bar and Enter change neither
+// the window's pixels nor the game, and open no page. Each kind starts from
+// a fresh program in which 1. e4 has been played, so that a new game would
+// show; the buttons still work by click afterwards.
+TEST_F(E2E, KeysAfterAnyClickChangeNothing) {
+    View v;
+    // keysChangeNothing presses the space bar and then Enter, and checks
+    // that neither changes the window and that it shows v.
+    auto keysChangeNothing = [&](const std::string& after) {
+        SCOPED_TRACE("after " + after);
+        for (WORD key : {VK_SPACE, VK_RETURN}) {
+            waitIdle(app.hwnd);
+            const Image before = capture(app.hwnd);
+            ASSERT_TRUE(pressKeys({key}));
+            waitIdle(app.hwnd);
+            EXPECT_EQ(countDifferences(capture(app.hwnd), before), 0)
+                << (key == VK_SPACE ? "the space bar" : "Enter") << " changed the window";
+        }
+        expectPicture(v, after.c_str());
+    };
+    enum Kind { BOARD, NEW_GAME, FLIP, LEVEL, ONLINE };
+    for (Kind kind : {BOARD, NEW_GAME, FLIP, LEVEL, ONLINE}) {
+        SCOPED_TRACE(kind);
+        start();
+        clearUrlLog();
+        v = startView();
+        move(v, "e2", "e4", 1);
+        keysChangeNothing("a move");
+        switch (kind) {
+        case BOARD: break;
+        case NEW_GAME:
+            press(ID_NEW_GAME);
+            v = startView();
+            v.status = TEXT_NEW_GAME;
+            keysChangeNothing("the new game button");
+            move(v, "d2", "d4", 1);
+            keysChangeNothing("the new game button, then a move");
+            break;
+        case FLIP:
+            press(ID_FLIP);
+            v.flipped = true;
+            keysChangeNothing("the flip button");
+            clickSquare(sq("g1"), true);
+            v.selected = sq("g1");
+            keysChangeNothing("the flip button, then a selection");
+            break;
+        case LEVEL:
+            press(ID_LEVEL0 + 2);
+            v.status = TEXT_LEVEL[2];
+            keysChangeNothing("a level button");
+            move(v, "g1", "f3", 2);
+            keysChangeNothing("a level button, then a move at that level");
+            break;
+        case ONLINE:
+            press(ID_ONLINE_RU);
+            EXPECT_EQ(urlLog(1), (std::vector<std::string>{VELKARIS_URL_RU}));
+            keysChangeNothing("an online button");
+            clickSquare(sq("b1"), false);
+            v.selected = sq("b1");
+            keysChangeNothing("an online button, then a selection");
+            // A page that a key opened would have reached the recorder by now.
+            EXPECT_EQ(urlLog(2, 2000), (std::vector<std::string>{VELKARIS_URL_RU})) << "a key opened a page";
+            break;
+        }
+    }
+    // The buttons still work by click.
+    press(ID_FLIP);
+    v.flipped = !v.flipped;
+    expectPicture(v, "the flip button clicked after the keys");
+    press(ID_LEVEL0);
+    v.status = TEXT_LEVEL[0];
+    expectPicture(v, "a level button clicked after the keys");
+    press(ID_NEW_GAME);
+    View fresh = startView();
+    fresh.flipped = v.flipped;
+    fresh.status = TEXT_NEW_GAME;
+    expectPicture(fresh, "the new game button clicked after the keys");
 }
 
 TEST_F(E2E, DoubleClickActsAsTwoClicks) {
@@ -643,4 +735,21 @@ TEST_F(E2E, ClosingEndsWithExitCodeZero) {
     }
 }
 
+// A fatal failure ends its test at once, also inside a helper (a click
+// that did not land, a box that did not close): the rest of the test would
+// only wait on a window in a state it did not expect, a message box that was
+// never answered, say. GoogleTest catches the exception and has reported
+// the failure already; TearDown still ends the program.
+class EndTestOnFatalFailure : public testing::EmptyTestEventListener {
+    void OnTestPartResult(const testing::TestPartResult& result) override {
+        if (result.type() == testing::TestPartResult::kFatalFailure) throw testing::AssertionException(result);
+    }
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new EndTestOnFatalFailure);
+    return RUN_ALL_TESTS();
+}
