@@ -10,6 +10,8 @@ constexpr DWORD START_TIMEOUT_MS = 20000;
 constexpr DWORD IDLE_TIMEOUT_MS = 60000;    // a level 2 search fits easily
 constexpr DWORD STABLE_GAP_MS = 40;         // between two captures that must agree
 constexpr DWORD POINTER_TIMEOUT_MS = 5000;  // for the pointer to stand where it was put
+constexpr DWORD POINTER_QUIET_MS = 25;      // ... on end, before a press
+constexpr DWORD CATCH_UP_MS = 200;          // a thread busy longer is left to its work
 
 struct FindMain {
     DWORD pid;
@@ -125,27 +127,26 @@ int pointerRacesRun() { return pointerRace().undone; }
 
 // Under Wine, the program's own thread turns the pointer motions that X
 // delivers to its windows into Wine's pointer position, when it reads its X
-// events. A thread that was busy when the pointer was last put (a search, a
-// message box being made and shown) reads that motion late: after a new
-// SetCursorPos, the old place comes back, and a press made then lands
-// there. So the pointer is put once the window's thread has caught up, and
-// it must read back where it was put twice, with that thread caught up again
-// in between; where it does not, it is put again.
+// events, and it reads them only when it waits for input. A thread that was
+// busy since the pointer was last put (a click's search, a message box being
+// made and shown) reads that motion late: a few milliseconds after a new
+// SetCursorPos the old place comes back for a moment, and a press made then
+// lands there. So the pointer must read back where it was put for
+// POINTER_QUIET_MS on end, the window's thread having caught up with what was
+// sent to it at every look; where it does not, it is put again.
 bool putPointer(HWND hwnd, POINT pt) {
-    constexpr DWORD CATCH_UP_MS = 200;  // a thread busy longer is left to its work
     const DWORD start = GetTickCount();
-    handled(hwnd, CATCH_UP_MS);
-    int agreed = 0;
+    DWORD putAt = 0;
     bool put = false;
     while (GetTickCount() - start < POINTER_TIMEOUT_MS) {
         POINT at = {};
         GetCursorPos(&at);
         if (put && at.x == pt.x && at.y == pt.y) {
-            if (++agreed == 2) return true;
+            if (GetTickCount() - putAt >= POINTER_QUIET_MS) return true;
         } else {
-            agreed = 0;
             SetCursorPos(pt.x, pt.y);
             put = true;
+            putAt = GetTickCount();
             raceAfterPut(at);
         }
         handled(hwnd, CATCH_UP_MS);

@@ -753,3 +753,4 @@ int main(int argc, char** argv) {
     testing::UnitTest::GetInstance()->listeners().Append(new EndTestOnFatalFailure);
     return RUN_ALL_TESTS();
 }
+
