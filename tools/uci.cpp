@@ -151,6 +151,17 @@ void setOption(UciEngine& e, const std::vector<std::string_view>& t, std::string
     }
 }
 
+// readUciMove reads a move of a `position` command: long algebraic, with the
+// promotion piece in either case, since some chess programs write it in
+// upper case ("b7a8Q"). The notation itself (parseMove) and every move the
+// engine writes stay lower case.
+bool readUciMove(std::string_view text, Move& m) {
+    if (text.size() != 5 || text[4] < 'A' || text[4] > 'Z') return parseMove(text, m);
+    std::string lower(text);
+    lower[4] = static_cast<char>(lower[4] - 'A' + 'a');
+    return parseMove(lower, m);
+}
+
 void setPosition(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) {
     std::size_t i = 1;
     StdPos s{};
@@ -178,7 +189,7 @@ void setPosition(UciEngine& e, const std::vector<std::string_view>& t, std::stri
         Move m{};
         const MoveList legal = standardMoves(s);
         const Move* hit = nullptr;
-        if (parseMove(t[i], m))
+        if (readUciMove(t[i], m))
             for (const Move& l : legal)
                 if (l == m) hit = &l;
         if (!hit) {
