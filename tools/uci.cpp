@@ -5,9 +5,17 @@
 #include "tools/uci.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "bot/bot.h"
 #include "core/rules.h"
@@ -51,8 +59,45 @@ std::string joined(const std::vector<std::string_view>& t, std::size_t from, std
     return s;
 }
 
+// processId returns the id of this process, which no other process running
+// at the same time has.
+unsigned long long processId() {
+#ifdef _WIN32
+    return static_cast<unsigned long long>(_getpid());
+#else
+    return static_cast<unsigned long long>(getpid());
+#endif
+}
+
+// mixed is a 64-bit finaliser (SplitMix64's): every bit of x changes about
+// half of the bits of the result.
+std::uint64_t mixed(std::uint64_t x) {
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+// clockSeed returns the seed of "Seed clock", the default: the calendar
+// clock in seconds, the process id, the fine-grained clocks and a count of
+// the calls, mixed into one unsigned. Engines that a match manager starts in
+// the same second differ by their process ids, and a session that asks for
+// clock twice in a second by the fine clocks and the count.
+unsigned clockSeed() {
+    static std::uint64_t calls = 0;
+    const std::uint64_t parts[] = {
+        static_cast<std::uint64_t>(std::time(nullptr)),
+        processId(),
+        static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()),
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()),
+        ++calls,
+    };
+    std::uint64_t h = 0;
+    for (const std::uint64_t part : parts) h = mixed(h ^ part);
+    return static_cast<unsigned>(h ^ (h >> 32));
+}
+
 // The option lines of `uci`: the level with the window's default, and the
-// seed of level 0's draws, "clock" for the clock as the game seeds them.
+// seed of level 0's draws, "clock" for clockSeed().
 constexpr const char* OPTIONS[] = {
     "option name Level type spin default 1 min 0 max 2",
     "option name Seed type string default clock",
@@ -94,7 +139,7 @@ void setOption(UciEngine& e, const std::vector<std::string_view>& t, std::string
             info(out, "Level " + quotedText(value) + " is not 0, 1 or 2; it stays " + std::to_string(e.level));
     } else if (sameWord(name, "Seed")) {
         if (sameWord(value, "clock"))
-            std::srand(static_cast<unsigned>(std::time(nullptr)));
+            std::srand(clockSeed());
         else if (readWhole(value, 0, 4294967295LL, n))
             std::srand(static_cast<unsigned>(n));
         else
@@ -104,6 +149,17 @@ void setOption(UciEngine& e, const std::vector<std::string_view>& t, std::string
     } else {
         info(out, "unknown option " + quotedText(name));
     }
+}
+
+// readUciMove reads a move of a `position` command: long algebraic, with the
+// promotion piece in either case, since some chess programs write it in
+// upper case ("b7a8Q"). The notation itself (parseMove) and every move the
+// engine writes stay lower case.
+bool readUciMove(std::string_view text, Move& m) {
+    if (text.size() != 5 || text[4] < 'A' || text[4] > 'Z') return parseMove(text, m);
+    std::string lower(text);
+    lower[4] = static_cast<char>(lower[4] - 'A' + 'a');
+    return parseMove(lower, m);
 }
 
 void setPosition(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) {
@@ -133,7 +189,7 @@ void setPosition(UciEngine& e, const std::vector<std::string_view>& t, std::stri
         Move m{};
         const MoveList legal = standardMoves(s);
         const Move* hit = nullptr;
-        if (parseMove(t[i], m))
+        if (readUciMove(t[i], m))
             for (const Move& l : legal)
                 if (l == m) hit = &l;
         if (!hit) {
@@ -298,7 +354,7 @@ void uciLine(UciEngine& e, std::string_view line, std::string& out) {
 }
 
 int runUci(std::FILE* in, std::FILE* out) {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(clockSeed());
     UciEngine e = newUciEngine();
     std::string line, answer;
     bool tooLong = false;

@@ -48,7 +48,8 @@ UciEngine newUciEngine();
 // the engine's answer, whole lines each ending in '\n', to out.
 void uciLine(UciEngine& e, std::string_view line, std::string& out);
 
-// runUci seeds rand() from the clock, then reads lines from in until
+// runUci seeds rand() as "Seed clock" does (from the clocks and the process
+// id, so that engines started together draw differently), then reads lines from in until
 // `quit` or the end of input, writing and flushing each answer line to out
 // as soon as it is made. Lines end in LF or CRLF; answers end in LF, and
 // in and out should be binary streams, so that every byte is taken as it

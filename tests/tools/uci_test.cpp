@@ -135,6 +135,33 @@ TEST(Uci, NoMoveGivesNoneAndAnEnPassantOnlyPositionIsPlayed) {
     EXPECT_EQ(writeFen(e.game.pos), "7k/8/4P3/8/8/8/8/K7 b - - 0 1");
 }
 
+// A promotion piece in upper case, as some chess programs write it, is read
+// as the lower-case one: the position is the promotion's, and go answers
+// for the side to move after it, in lower case.
+TEST(Uci, PromotionPieceIsReadInEitherCase) {
+    const std::string race = "position startpos moves a2a4 h7h5 a4a5 h5h4 a5a6 h4h3 a6b7 h3g2 ";
+    struct Case {
+        std::string line;
+        const char* fen;  // the engine's position after the line
+    };
+    const Case CASES[] = {
+        {race + "b7a8q", "Qnbqkbnr/p1ppppp1/8/8/8/8/1PPPPPpP/RNBQKBNR b KQk - 0 1"},
+        {race + "b7a8Q", "Qnbqkbnr/p1ppppp1/8/8/8/8/1PPPPPpP/RNBQKBNR b KQk - 0 1"},
+        // Black under-promotes in upper case, after White did.
+        {race + "b7a8Q g2h1N", "Qnbqkbnr/p1ppppp1/8/8/8/8/1PPPPP1P/RNBQKBNn w Qk - 0 1"},
+        {"position fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8R", "R3k3/8/8/8/8/8/8/4K3 b - - 0 1"},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.line);
+        UciEngine e = newUciEngine();
+        EXPECT_EQ(session(e, {c.line}), "");
+        EXPECT_EQ(writeFen(e.game.pos), c.fen);
+        Move m{};
+        ASSERT_TRUE(parseMove(lastBest(session(e, {"go"})), m));
+        EXPECT_NE(standardMoves(e.game).find(m.from, m.to), nullptr) << "not a move of the side to move";
+    }
+}
+
 TEST(Uci, InfiniteAndPonderHoldTheirBestmove) {
     UciEngine e = newUciEngine();
     std::string out = session(e, {"position startpos moves e2e4", "go infinite", "isready"});

@@ -12,6 +12,7 @@ that an answer left in a buffer is a timeout, not a late success):
     (a bad go goes on to its move),
     and a 'go' afterwards answers exactly as in a clean session (the same
     depth, nodes, score and move: level and position unchanged);
+  - promotions written in upper case answered as in lower case;
   - a line of every byte but LF (NUL, CR and Ctrl-Z among them), a line
     that starts with Ctrl-Z, and a 2 MiB line, each followed by isready;
   - the input closed without quit: the engine must end at once, status 0.
@@ -158,6 +159,16 @@ def check_session(argv, timeout, startup):
             if rest != reference and any(not g.startswith(b"info string ") for g in rest):
                 raise Failure(f"{line!r} was answered {got[:-1]}: only info strings, or a go's answer, may follow")
             unchanged(line)
+
+        # A promotion piece in upper case, as some chess programs write it,
+        # answers as the lower-case one.
+        race = b"position startpos moves a2a4 h7h5 a4a5 h5h4 a5a6 h4h3 a6b7 h3g2 b7a8%s g2h1%s\r\ngo\r\n"
+        setup = b"".join(c + b"\r\n" for c in SETUP)
+        e.send(setup + race % (b"q", b"n"))
+        lower = e.until(b"bestmove ", "bestmove")
+        e.send(setup + race % (b"Q", b"N"))
+        if (upper := e.until(b"bestmove ", "bestmove")) != lower or lower[0].startswith(b"info string"):
+            raise Failure(f"with b7a8Q g2h1N 'go' answered {upper}, with b7a8q g2h1n {lower}")
 
         # Arbitrary bytes, Ctrl-Z first on a line, and a line past the limit.
         every = bytes(b for b in range(256) if b != 0x0A)
