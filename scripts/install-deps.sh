@@ -40,18 +40,6 @@ for group in "$@"; do
 done
 
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-# as_root COMMAND...: runs it as root, through sudo when this is not root.
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then
-    "$@"
-  elif command -v sudo >/dev/null; then
-    sudo "$@"
-  else
-    echo "install-deps.sh: '$*' needs root, and this is not root and has no sudo: run it as root" >&2
-    exit 1
-  fi
-}
-
 # clang_runtime: the runtime package of the clang installed here or, when
 # there is none, of the clang apt would install ("clang" depends on clang-N).
 clang_runtime() {
@@ -84,21 +72,27 @@ if [ $test = yes ]; then
   else
     runtime_later=yes  # clang is missing: its version is known after apt-get update
   fi
-  if ! have_pkg wine32:i386; then
-    if ! dpkg --print-foreign-architectures | grep -qx i386; then
-      echo "Adding the i386 architecture (for wine32:i386)"
-      as_root dpkg --add-architecture i386
-    fi
-    need+=(wine32:i386)
-  fi
+  have_pkg wine32:i386 || need+=(wine32:i386)
 fi
 [ ${#need[@]} -eq 0 ] && exit 0
 
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "install-deps.sh: missing ${need[*]}; installing needs root, and this is neither root nor has sudo" >&2
+    exit 1
+  fi
+  SUDO=sudo
+fi
+if [[ " ${need[*]} " == *" wine32:i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "Adding the i386 architecture (for wine32:i386)"
+  $SUDO dpkg --add-architecture i386
+fi
 export DEBIAN_FRONTEND=noninteractive
-as_root apt-get update -qq
+$SUDO apt-get update -qq
 if [ $runtime_later = yes ]; then
   runtime=$(clang_runtime)
   need+=("$runtime")
 fi
 echo "Installing: ${need[*]}"
-as_root apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+$SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
