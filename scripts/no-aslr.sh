@@ -1,5 +1,6 @@
 # no-aslr.sh: sourced first by the scripts that start Wine (wine-run.sh,
-# tests/e2e/run.sh), with no arguments, so that "$0" and "$@" are the caller's.
+# tests/e2e/run.sh, play.sh), with no arguments and before any cd, so that
+# "$0" and "$@" are the caller's.
 # Wine maps its shared user data at one fixed address in every new process.
 # With the address space laid out at random, something else lies there now
 # and then, and the program ends at once with status 1; WINEDEBUG=-all hides

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # play.sh: builds the Windows x86-64 program and starts it.
-#   Linux: installs what is missing (scripts/install-deps.sh), cross-builds
-#   build/mingw-x64/ui/velkaris.exe with the preset mingw-x64 and runs it
-#   under Wine on your display ($DISPLAY), in a Wine prefix of the
-#   project's own ($VELKARIS_PLAY_WINEPREFIX, default ~/.cache/velkaris-wine).
+#   Linux: installs what is missing of the play group alone
+#   (`scripts/install-deps.sh play`: CMake, make, the MinGW-w64 x86-64
+#   compiler, Wine's 64-bit half and the fonts), cross-builds
+#   build/play/ui/velkaris.exe with the preset play (the game alone, no
+#   tests) and runs it under Wine on your display ($DISPLAY), in a Wine
+#   prefix of the project's own ($VELKARIS_PLAY_WINEPREFIX, default
+#   ~/.cache/velkaris-wine), without address-space randomisation as the
+#   tests run Wine (scripts/no-aslr.sh).
 #   Windows (Git Bash, MSYS2 or Cygwin): builds with the compiler CMake
 #   finds there into build/windows and runs the program directly.
 set -euo pipefail
+. "$(dirname "$0")/no-aslr.sh"  # Wine without address-space randomisation (nothing on Windows)
 cd "$(dirname "$0")/.."
 
 case "$(uname -s)" in
@@ -24,10 +29,10 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 1
 fi
 
-./scripts/install-deps.sh
-cmake --preset mingw-x64 >/dev/null
-cmake --build --preset mingw-x64 --target velkaris
-exe=build/mingw-x64/ui/velkaris.exe
+./scripts/install-deps.sh play
+cmake --preset play >/dev/null
+cmake --build --preset play
+exe=build/play/ui/velkaris.exe
 
 export WINEPREFIX=${VELKARIS_PLAY_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/velkaris-wine}
 export WINEDEBUG=-all
