@@ -31,7 +31,7 @@ fi
 
 ./scripts/install-deps.sh play
 cmake --preset play >/dev/null
-cmake --build --preset play
+cmake --build --preset play -j "$(nproc 2>/dev/null || echo 2)"
 exe=build/play/ui/velkaris.exe
 
 export WINEPREFIX=${VELKARIS_PLAY_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/velkaris-wine}
@@ -40,7 +40,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Setting up a Wine prefix in $WINEPREFIX (once)..."
   mkdir -p "$WINEPREFIX"
-  /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+  /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 ||
+    { echo "play.sh: Wine could not set up $WINEPREFIX; remove it and try again" >&2; exit 1; }
 fi
 echo "Starting $exe under Wine"
 exec /usr/lib/wine/wine64 "$exe"
