@@ -308,6 +308,21 @@ bool clickChild(HWND child) {
     return clickAt(child, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+bool pressAndSlideOff(HWND child, HWND hwnd, int x, int y) {
+    RECT r;
+    GetClientRect(child, &r);
+    POINT down = {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, up = {x, y};
+    ClientToScreen(child, &down);
+    ClientToScreen(hwnd, &up);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    if (!putPointer(child, down) || SendInput(1, &input, sizeof input) != 1) return false;
+    input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    const bool moved = putPointer(child, up);
+    return SendInput(1, &input, sizeof input) == 1 && moved;
+}
+
 bool pressKeys(std::initializer_list<WORD> keys) {
     std::vector<INPUT> input;
     for (WORD k : keys) {

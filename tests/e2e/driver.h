@@ -95,6 +95,11 @@ bool clickAt(HWND hwnd, int x, int y, WORD heldKey = 0);
 // window or of a message box).
 bool clickChild(HWND child);
 
+// pressAndSlideOff presses the left button in the middle of a child window,
+// moves the pointer with the button held to client point (x, y) of hwnd and
+// releases it there: a press that is no click.
+bool pressAndSlideOff(HWND child, HWND hwnd, int x, int y);
+
 // pressKeys presses the keys in order and releases them in reverse order,
 // with real keyboard input.
 bool pressKeys(std::initializer_list<WORD> keys);

@@ -619,8 +619,8 @@ TEST_F(E2E, KeysAfterAnyClickChangeNothing) {
         }
         expectPicture(v, after.c_str());
     };
-    enum Kind { BOARD, NEW_GAME, FLIP, LEVEL, ONLINE };
-    for (Kind kind : {BOARD, NEW_GAME, FLIP, LEVEL, ONLINE}) {
+    enum Kind { BOARD, NEW_GAME, FLIP, LEVEL, ONLINE, PRESSED_OFF };
+    for (Kind kind : {BOARD, NEW_GAME, FLIP, LEVEL, ONLINE, PRESSED_OFF}) {
         SCOPED_TRACE(kind);
         start();
         clearUrlLog();
@@ -661,6 +661,12 @@ TEST_F(E2E, KeysAfterAnyClickChangeNothing) {
             keysChangeNothing("an online button, then a selection");
             // A page that a key opened would have reached the recorder by now.
             EXPECT_EQ(urlLog(2, 2000), (std::vector<std::string>{VELKARIS_URL_RU})) << "a key opened a page";
+            break;
+        case PRESSED_OFF:
+            // The new game button pressed and the pointer slid off it before
+            // the release: no command, but the button took the focus.
+            ASSERT_TRUE(pressAndSlideOff(button(ID_NEW_GAME), app.hwnd, 640, 500));
+            keysChangeNothing("the new game button pressed and released off it");
             break;
         }
     }
@@ -753,4 +759,3 @@ int main(int argc, char** argv) {
     testing::UnitTest::GetInstance()->listeners().Append(new EndTestOnFatalFailure);
     return RUN_ALL_TESTS();
 }
-
