@@ -104,15 +104,15 @@ constexpr const char* OPTIONS[] = {
     "option name Ponder type check default false",
 };
 
+// lowerAscii returns c in lower case when it is an ASCII capital letter.
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // sameWord compares option names and words as the protocol asks: without
 // regard to case.
 bool sameWord(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-        const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
-        if (x != y) return false;
-    }
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
     return true;
 }
 
@@ -156,9 +156,9 @@ void setOption(UciEngine& e, const std::vector<std::string_view>& t, std::string
 // upper case ("b7a8Q"). The notation itself (parseMove) and every move the
 // engine writes stay lower case.
 bool readUciMove(std::string_view text, Move& m) {
-    if (text.size() != 5 || text[4] < 'A' || text[4] > 'Z') return parseMove(text, m);
+    if (text.size() != 5) return parseMove(text, m);
     std::string lower(text);
-    lower[4] = static_cast<char>(lower[4] - 'A' + 'a');
+    lower[4] = lowerAscii(lower[4]);
     return parseMove(lower, m);
 }
 

@@ -65,23 +65,22 @@ Image readDc(HDC dc, int x, int y, int width, int height) {
     return out;
 }
 
-// settle waits until the program has handled the messages sent to it and
-// has no invalid part of the window left.
-void settle(HWND hwnd) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, IDLE_TIMEOUT_MS, &result);
-        if (!GetUpdateRect(hwnd, nullptr, FALSE) || GetTickCount() - start > IDLE_TIMEOUT_MS) return;
-        Sleep(5);
-    }
-}
-
 // handled waits, at most waitMs, until the thread of hwnd has handled what
 // was sent to it; under Wine that thread reads its X events first.
 void handled(HWND hwnd, DWORD waitMs) {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, waitMs, &result);
+}
+
+// settle waits until the program has handled the messages sent to it and
+// has no invalid part of the window left.
+void settle(HWND hwnd) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        handled(hwnd, IDLE_TIMEOUT_MS);
+        if (!GetUpdateRect(hwnd, nullptr, FALSE) || GetTickCount() - start > IDLE_TIMEOUT_MS) return;
+        Sleep(5);
+    }
 }
 
 // The pointer race, forced (VELKARIS_E2E_POINTER_RACE=1): once a message box

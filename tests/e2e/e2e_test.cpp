@@ -301,8 +301,9 @@ protected:
 
     // clearUrlLog removes what the stand-in browser recorded so far.
     void clearUrlLog() {
-        ASSERT_FALSE(envText(L"VELKARIS_URL_LOG").empty()) << "VELKARIS_URL_LOG is not set";
-        DeleteFileW(envText(L"VELKARIS_URL_LOG").c_str());
+        const std::wstring log = envText(L"VELKARIS_URL_LOG");
+        ASSERT_FALSE(log.empty()) << "VELKARIS_URL_LOG is not set";
+        DeleteFileW(log.c_str());
     }
 
     // urlLog returns the addresses that the stand-in browser recorded, once
