@@ -28,12 +28,13 @@ test_pkgs=(g++ clang-format libgtest-dev libbenchmark-dev valgrind clang
 # wine32:i386 (with the i386 architecture).
 
 usage() { echo "usage: install-deps.sh [play|test|all]..."; }
-play=no test=no
+# Every group includes play, so only whether test is asked for is kept.
+test=no
 [ $# -eq 0 ] && set -- all
 for group in "$@"; do
   case $group in
-  play) play=yes ;;
-  test | all) play=yes test=yes ;;
+  play) ;;
+  test | all) test=yes ;;
   -h | --help) usage; exit 0 ;;
   *) echo "install-deps.sh: no group '$group' (the groups are play and test; all is both)" >&2; usage >&2; exit 2 ;;
   esac
@@ -58,8 +59,7 @@ clang_runtime() {
 }
 
 need=()
-wanted=()
-[ $play = yes ] && wanted+=("${play_pkgs[@]}")
+wanted=("${play_pkgs[@]}")
 [ $test = yes ] && wanted+=("${test_pkgs[@]}")
 for p in "${wanted[@]}"; do
   have_pkg "$p" || need+=("$p")

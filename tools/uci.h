@@ -51,7 +51,7 @@ void uciLine(UciEngine& e, std::string_view line, std::string& out);
 // runUci seeds rand() as "Seed clock" does (from the clocks and the process
 // id, so that engines started together draw differently), then reads lines
 // from in until `quit` or the end of input, writing and flushing each answer
-// line to out as soon as it is made. Lines end in LF or CRLF; answers end in LF, and
-// in and out should be binary streams, so that every byte is taken as it
-// is. Returns the exit status, 0.
+// line to out as soon as it is made. Lines end in LF or CRLF; answers end in
+// LF, and in and out should be binary streams, so that every byte is taken
+// as it is. Returns the exit status, 0.
 int runUci(std::FILE* in, std::FILE* out);

@@ -111,7 +111,7 @@ void raceAfterPut(POINT before) {
     race.armed = false;
     HANDLE mover = CreateThread(nullptr, 0, moveBack, &before, 0, nullptr);
     if (!mover) return;
-    WaitForSingleObject(mover, 5000);
+    WaitForSingleObject(mover, INFINITE);  // it reads before, on this stack
     CloseHandle(mover);
     ++race.undone;
 }
@@ -119,10 +119,6 @@ void raceAfterPut(POINT before) {
 void armPointerRace() {
     if (pointerRace().on) pointerRace().armed = true;
 }
-
-}  // namespace
-
-int pointerRacesRun() { return pointerRace().undone; }
 
 // Under Wine, the program's own thread turns the pointer motions that X
 // delivers to its windows into Wine's pointer position, when it reads its X
@@ -153,6 +149,18 @@ bool putPointer(HWND hwnd, POINT pt) {
     }
     return false;
 }
+
+// middleOf returns the middle of a child window, in its client coordinates.
+POINT middleOf(HWND child) {
+    RECT r;
+    GetClientRect(child, &r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+}  // namespace
+
+bool pointerRaceForced() { return pointerRace().on; }
+int pointerRacesRun() { return pointerRace().undone; }
 
 std::string toString(Rgb c) {
     char buf[40];
@@ -302,15 +310,12 @@ bool clickAt(HWND hwnd, int x, int y, WORD heldKey) {
 }
 
 bool clickChild(HWND child) {
-    RECT r;
-    GetClientRect(child, &r);
-    return clickAt(child, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const POINT middle = middleOf(child);
+    return clickAt(child, middle.x, middle.y);
 }
 
 bool pressAndSlideOff(HWND child, HWND hwnd, int x, int y) {
-    RECT r;
-    GetClientRect(child, &r);
-    POINT down = {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, up = {x, y};
+    POINT down = middleOf(child), up = {x, y};
     ClientToScreen(child, &down);
     ClientToScreen(hwnd, &up);
     INPUT input = {};

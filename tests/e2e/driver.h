@@ -81,15 +81,12 @@ Image capture(HWND hwnd);
 // captureWindow reads the whole window, frame included.
 Image captureWindow(HWND hwnd);
 
-// putPointer puts the pointer on screen point pt and waits (bounded) until
-// it stands there, the thread of hwnd having caught up with its input; it
-// returns false if the pointer did not stay there.
-bool putPointer(HWND hwnd, POINT pt);
-
 // clickAt presses and releases the left mouse button at client point (x, y)
-// with real input: the pointer is put there (putPointer) and the button
-// events injected, with the key heldKey (VK_SHIFT, say) held down around them
-// unless it is 0. It returns false if the pointer did not get there.
+// with real input: the pointer is put there, and once it stands there (a
+// bounded wait, the thread of hwnd having caught up with its input) the
+// button events are injected, with the key heldKey (VK_SHIFT, say) held
+// down around them unless it is 0. It returns false if the pointer did not
+// stay there.
 bool clickAt(HWND hwnd, int x, int y, WORD heldKey = 0);
 // clickChild clicks the middle of a child window (a button of the main
 // window or of a message box).
@@ -110,7 +107,9 @@ bool pressKeys(std::initializer_list<WORD> keys);
 // thread, as a late pointer motion of the program's would undo it.
 HWND findMessageBox(HWND owner, DWORD timeoutMs);
 
+// pointerRaceForced tells whether the environment forces the pointer race;
 // pointerRacesRun counts the puts of the pointer that the race undid.
+bool pointerRaceForced();
 int pointerRacesRun();
 
 // drawReference draws with draw into a fresh 32-bit picture of the given

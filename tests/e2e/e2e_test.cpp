@@ -559,7 +559,7 @@ TEST_F(E2E, LostGameOffersARematch) {
     box = playLostGame(rematch);
     ASSERT_NE(box, nullptr) << "no message box after the second mate";
     answer(box, IDNO);
-    if (envText(L"VELKARIS_E2E_POINTER_RACE") == L"1") {
+    if (pointerRaceForced()) {
         EXPECT_GE(pointerRacesRun(), 2) << "the pointer race was not run at both boxes";
     }
     expectPicture(rematch, "after No: the final position, the mate highlighted");
