@@ -33,7 +33,7 @@ constexpr char USAGE[] =
     "(-113 to 813), which with UCI_LimitStrength true picks the level of the\n"
     "nearest measured rating instead; and Seed (of level 0's random draws: a\n"
     "number 0 to 4294967295, or clock). It plays either colour and keeps the\n"
-    "game by standard rules. More in its manual page: man velkaris-engine.\n"
+    "game by standard rules.\n"
     "\n"
     "Usage:\n"
     "  velkaris-engine              the engine, until quit or the end of input\n"
