@@ -22,7 +22,7 @@ set -euo pipefail
 play_pkgs=(cmake make g++-mingw-w64-x86-64-posix wine64 fonts-dejavu-core)
 test_pkgs=(g++ clang-format libgtest-dev libbenchmark-dev valgrind clang
            g++-mingw-w64-i686-posix xvfb imagemagick
-           zip unzip stockfish polyglot python3
+           zip unzip stockfish polyglot python3 groff-base
            g++-multilib qemu-user)
 # Added to test once the version of clang is known: libclang-rt-N-dev, and
 # wine32:i386 (with the i386 architecture).

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int MAX_LEVEL = 2;
+constexpr int MAX_LEVEL = LEVEL_COUNT - 1;
 // A longer line is read to its end and ignored: a game of a thousand moves
 // in one `position` command is about 5 KB.
 constexpr std::size_t MAX_LINE = 1 << 20;
@@ -36,14 +36,18 @@ constexpr std::size_t MAX_LINE = 1 << 20;
 void say(std::string& out, const std::string& line) { out += line + "\n"; }
 void info(std::string& out, const std::string& text) { say(out, "info string " + text); }
 
-// readWhole reads text as a whole number in lo..hi; false for anything else.
+// readWhole reads text as a whole number in lo..hi, written in decimal
+// with a '-' before a negative one; false for anything else.
 bool readWhole(std::string_view text, long long lo, long long hi, long long& value) {
-    if (text.empty() || text.size() > 12) return false;
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 12) return false;
     long long v = 0;
-    for (const char ch : text) {
+    for (const char ch : digits) {
         if (ch < '0' || ch > '9') return false;
         v = v * 10 + (ch - '0');
     }
+    if (negative) v = -v;
     if (v < lo || v > hi) return false;
     value = v;
     return true;
@@ -96,13 +100,22 @@ unsigned clockSeed() {
     return static_cast<unsigned>(h ^ (h >> 32));
 }
 
-// The option lines of `uci`: the level with the window's default, and the
-// seed of level 0's draws, "clock" for clockSeed().
-constexpr const char* OPTIONS[] = {
-    "option name Level type spin default 1 min 0 max 2",
-    "option name Seed type string default clock",
-    "option name Ponder type check default false",
-};
+// optionLines returns the option lines of `uci`, with the defaults of a new
+// session: the level, as a new game in the window starts; the strength as
+// chess programs ask for it, UCI_Elo from the lowest level's rating to the
+// highest's; the seed of level 0's draws, "clock" for clockSeed().
+std::vector<std::string> optionLines() {
+    const UciEngine fresh{};
+    return {
+        "option name Level type spin default " + std::to_string(fresh.level) + " min 0 max " +
+            std::to_string(MAX_LEVEL),
+        std::string("option name UCI_LimitStrength type check default ") + (fresh.limitStrength ? "true" : "false"),
+        "option name UCI_Elo type spin default " + std::to_string(fresh.elo) + " min " + std::to_string(LEVEL_ELO[0]) +
+            " max " + std::to_string(LEVEL_ELO[MAX_LEVEL]),
+        "option name Seed type string default clock",
+        "option name Ponder type check default false",
+    };
+}
 
 // lowerAscii returns c in lower case when it is an ASCII capital letter.
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -132,11 +145,26 @@ void setOption(UciEngine& e, const std::vector<std::string_view>& t, std::string
     const std::string name = joined(t, nameAt + 1, valueAt);
     const std::string value = joined(t, valueAt + 1, t.size());
     long long n = 0;
+    // Level, UCI_LimitStrength and UCI_Elo are each kept as set: while
+    // UCI_LimitStrength is true a Level set is stored and waits for it to
+    // be false again.
     if (sameWord(name, "Level")) {
         if (readWhole(value, 0, MAX_LEVEL, n))
             e.level = static_cast<int>(n);
         else
             info(out, "Level " + quotedText(value) + " is not 0, 1 or 2; it stays " + std::to_string(e.level));
+    } else if (sameWord(name, "UCI_LimitStrength")) {
+        if (sameWord(value, "true") || sameWord(value, "false"))
+            e.limitStrength = sameWord(value, "true");
+        else
+            info(out, "UCI_LimitStrength " + quotedText(value) + " is neither true nor false; it stays " +
+                          (e.limitStrength ? "true" : "false"));
+    } else if (sameWord(name, "UCI_Elo")) {
+        if (readWhole(value, LEVEL_ELO[0], LEVEL_ELO[MAX_LEVEL], n))
+            e.elo = static_cast<int>(n);
+        else
+            info(out, "UCI_Elo " + quotedText(value) + " is not a whole number " + std::to_string(LEVEL_ELO[0]) +
+                          " to " + std::to_string(LEVEL_ELO[MAX_LEVEL]) + "; it stays " + std::to_string(e.elo));
     } else if (sameWord(name, "Seed")) {
         if (sameWord(value, "clock"))
             std::srand(clockSeed());
@@ -193,8 +221,12 @@ void setPosition(UciEngine& e, const std::vector<std::string_view>& t, std::stri
             for (const Move& l : legal)
                 if (l == m) hit = &l;
         if (!hit) {
-            info(out, "illegal move " + quotedText(t[i]) + " in " + writeFen(s.pos) + "; the position stays as it was");
-            return;
+            // The start and the moves before this one stand, as in other
+            // engines: a chess program that sends a move its FEN already
+            // holds still gets the board that the FEN gives.
+            info(out, "illegal move " + quotedText(t[i]) + " in " + writeFen(s.pos) +
+                          "; the moves before it are played, the rest ignored");
+            break;
         }
         s = playStandard(s, *hit);
     }
@@ -221,7 +253,7 @@ void go(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) 
             // change the bot's reply.
             long long n = 0;
             const std::string_view v = i + 1 < t.size() ? t[i + 1] : std::string_view();
-            if (readWhole(v.substr(!v.empty() && v[0] == '-' ? 1 : 0), 0, 999999999999LL, n))
+            if (readWhole(v, -999999999999LL, 999999999999LL, n))
                 ++i;
             else
                 info(out, "go: " + std::string(t[i]) + " without a number");
@@ -229,7 +261,7 @@ void go(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) 
             info(out, "go: unknown token " + quotedText(t[i]) + " ignored");
         }
     }
-    const UciReply r = uciReply(e.game, e.level);
+    const UciReply r = uciReply(e.game, playingLevel(e));
     std::string best;
     if (!r.found) {
         say(out, std::string("info depth 0 score ") + (r.mated ? "mate 0" : "cp 0"));
@@ -306,6 +338,15 @@ UciReply uciReply(const StdPos& s, int level) {
     return r;
 }
 
+int eloLevel(int elo) {
+    int best = 0;
+    for (int level = 1; level <= MAX_LEVEL; ++level)
+        if (std::abs(LEVEL_ELO[level] - elo) < std::abs(LEVEL_ELO[best] - elo)) best = level;
+    return best;
+}
+
+int playingLevel(const UciEngine& e) { return e.limitStrength ? eloLevel(e.elo) : e.level; }
+
 UciEngine newUciEngine() {
     UciEngine e;
     e.game = startStd();
@@ -335,7 +376,7 @@ void uciLine(UciEngine& e, std::string_view line, std::string& out) {
     if (cmd == "uci") {
         say(out, std::string("id name Velkaris ") + VELKARIS_VERSION);
         say(out, "id author the Velkaris developers");
-        for (const char* o : OPTIONS) say(out, o);
+        for (const std::string& o : optionLines()) say(out, o);
         say(out, "uciok");
     } else if (cmd == "isready") {
         say(out, "readyok");

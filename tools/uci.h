@@ -4,7 +4,9 @@
 // move of its level, for either colour: with Black to move it plays what
 // chooseBotMove plays, with White to move it plays the same choice on the
 // mirrored position, mirrored back. Bad input is ignored with an
-// `info string`; nothing the engine reads can stop it or make it hang.
+// `info string` (but a `position` command keeps its start and its moves up
+// to the first that is not legal); nothing the engine reads can stop it or
+// make it hang.
 #pragma once
 
 #include <cstdio>
@@ -14,13 +16,24 @@
 #include "core/chess.h"
 #include "tools/standard.h"
 
-// UciEngine: the state of one UCI session.
+// The levels' ratings, Elo on Stockfish's UCI_Elo scale, as measured by
+// scripts/strength.sh: the table "Ratings" of docs/strength.md, which a test
+// reads, so a new measurement must be copied here. UCI_Elo plays as the
+// level whose rating is nearest; its range is from the first to the last.
+constexpr int LEVEL_ELO[] = {-113, 514, 813};
+constexpr int LEVEL_COUNT = static_cast<int>(sizeof LEVEL_ELO / sizeof LEVEL_ELO[0]);
+
+// UciEngine: the state of one UCI session. With limitStrength false the
+// bot plays at level; with it true at eloLevel(elo), and level is kept,
+// unchanged, for when it is false again.
 struct UciEngine {
-    StdPos game;           // the position of the last good `position` command
-    int level = 1;         // the bot's level, 0..2; a new game in the window starts at 1
-    bool held = false;     // a `go infinite` or `go ponder` waits for stop or ponderhit
-    std::string heldMove;  // the bestmove line that it waits to give
-    bool quit = false;     // `quit` was read
+    StdPos game;                 // the position of the last `position` command that set one
+    int level = 1;               // the option Level, 0..2; a new game in the window starts at 1
+    bool limitStrength = false;  // the option UCI_LimitStrength
+    int elo = LEVEL_ELO[1];      // the option UCI_Elo, LEVEL_ELO's first to last
+    bool held = false;           // a `go infinite` or `go ponder` waits for stop or ponderhit
+    std::string heldMove;        // the bestmove line that it waits to give
+    bool quit = false;           // `quit` was read
 };
 
 // UciReply: the engine's answer to `go` in one position. When there is no
@@ -36,6 +49,14 @@ struct UciReply {
     int score;           // centipawns from the mover's point of view, when mateIn is 0
     int mateIn;          // moves to mate: > 0 the mover mates, < 0 the mover is mated, 0 no mate
 };
+
+// eloLevel returns the level whose rating in LEVEL_ELO is nearest to elo,
+// the lower of two as near.
+int eloLevel(int elo);
+
+// playingLevel returns the level that e's bot plays at: eloLevel(e.elo)
+// with UCI_LimitStrength, e.level without.
+int playingLevel(const UciEngine& e);
 
 // uciReply returns the bot's reply to s at level (0..2), drawing from
 // rand() exactly as chooseBotMove does for that position.

@@ -88,6 +88,7 @@ TEST(Standard, FenOfNoGameIsRefused) {
         {"4k3/8/8/8/4P3/8/8/4K3 w - e3 0 1", "en-passant square e3"},    // White to move: a target on rank 6 only
         {"4k3/8/8/8/4P3/8/8/4K3 b - e6 0 1", "en-passant square e6"},    // no pawn beyond it
         {"4k3/8/8/8/4P3/4N3/8/4K3 b - e3 0 1", "en-passant square e3"},  // the square passed over is taken
+        {"4k3/8/8/8/4P3/8/4N3/4K3 b - e3 0 1", "en-passant square e3"},  // the pawn's square of origin is taken
         {"4k3/8/8/8/4p3/8/8/4K3 b - e3 0 1", "en-passant square e3"},    // a pawn of the mover's own
         {"4k3/8/8/8/8/8/8/4K3 x - - 0 1", "neither w nor b"},            // readFen's own checks stand
     };

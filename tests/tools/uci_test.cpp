@@ -1,7 +1,9 @@
 // uci_test.cpp: the UCI engine, line by line. Its replies are the bot's own
 // (Black) or the bot's own on the mirrored board (White), always legal in
 // standard chess; its scores are the mover's; it holds a bestmove only for
-// infinite and ponder; bad input gets an info string and changes nothing.
+// infinite and ponder; UCI_LimitStrength and UCI_Elo play as the level of
+// the nearest measured rating; bad input gets an info string and changes
+// nothing, but that a `position` command keeps its moves before a bad one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,6 +55,8 @@ TEST(Uci, Handshake) {
     EXPECT_EQ(out.substr(0, out.find('\n')), std::string("id name Velkaris ") + VELKARIS_VERSION);
     EXPECT_NE(out.find("\nid author "), std::string::npos);
     EXPECT_NE(out.find("\noption name Level type spin default 1 min 0 max 2\n"), std::string::npos);
+    EXPECT_NE(out.find("\noption name UCI_LimitStrength type check default false\n"), std::string::npos);
+    EXPECT_NE(out.find("\noption name UCI_Elo type spin default 514 min -113 max 813\n"), std::string::npos);
     EXPECT_NE(out.find("\noption name Seed type string default clock\n"), std::string::npos);
     EXPECT_NE(out.find("\nuciok\nreadyok\n"), std::string::npos) << out;
 }
@@ -94,6 +98,9 @@ TEST(Uci, ScoresAreTheMoversAndMatesCountMoves) {
         {"6k1/8/8/8/8/8/q5PP/7K b - - 0 1", 2, "info depth 3 nodes"},
         // The same mirrored, White to move.
         {"7k/Q5pp/8/8/8/8/8/6K1 w - - 0 1", 1, "info depth 2 nodes"},
+        // Level 0 finds the mate with no depth left (the score is MATE
+        // itself), and h2h1q is Black's only move, so a random draw plays it too.
+        {"k7/P7/PP6/8/8/8/PP5p/K7 b - - 0 1", 0, "info depth 1 nodes"},
     };
     for (const Case& c : CASES) {
         const std::string out = session(
@@ -184,10 +191,17 @@ TEST(Uci, InfiniteAndPonderHoldTheirBestmove) {
     EXPECT_NE(out.find("bestmove "), std::string::npos);
 }
 
-// badInput returns the rows of tests/uci/bad_input.txt: the line as sent,
-// its \xNN and \\ escapes undone, and a part of the info string it gets.
-std::vector<std::pair<std::string, std::string>> badInput() {
-    std::vector<std::pair<std::string, std::string>> rows;
+// BadRow: a row of tests/uci/bad_input.txt: the line as sent, its \xNN and
+// \\ escapes undone, a part of the info string it gets and, for a
+// `position` command with a bad move, the command cut before it.
+struct BadRow {
+    std::string line;
+    std::string said;
+    std::string cut;
+};
+
+std::vector<BadRow> badInput() {
+    std::vector<BadRow> rows;
     const std::string text = BAD_INPUT_TABLE;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t nl = std::min(text.find('\n', at), text.size());
@@ -209,24 +223,42 @@ std::vector<std::pair<std::string, std::string>> badInput() {
                 line += row[i];
             }
         }
-        rows.emplace_back(line, row.substr(tab + 1));
+        const std::string rest = row.substr(tab + 1);
+        const std::size_t cutAt = rest.find('\t');
+        rows.push_back({line, rest.substr(0, cutAt), cutAt == std::string::npos ? "" : rest.substr(cutAt + 1)});
     }
     return rows;
+}
+
+// expectSameState checks that two sessions play alike: the same position,
+// en-passant square and options.
+void expectSameState(const UciEngine& got, const UciEngine& want, const std::string& trace) {
+    EXPECT_EQ(writeFen(got.game.pos), writeFen(want.game.pos)) << trace;
+    EXPECT_EQ(got.game.ep, want.game.ep) << trace;
+    EXPECT_EQ(got.level, want.level) << trace;
+    EXPECT_EQ(got.limitStrength, want.limitStrength) << trace;
+    EXPECT_EQ(got.elo, want.elo) << trace;
 }
 
 TEST(Uci, BadInputIsNamedAndChangesNothing) {
     const auto rows = badInput();
     ASSERT_GT(rows.size(), 10u) << "the table of bad input did not load";
-    for (const auto& [line, said] : rows) {
+    const std::vector<std::string> setup = {"setoption name Level value 2", "position startpos moves d2d4"};
+    for (const BadRow& row : rows) {
         UciEngine e = newUciEngine();
-        session(e, {"setoption name Level value 2", "position startpos moves d2d4"});
-        const std::string out = session(e, {line});
+        session(e, setup);
+        const std::string out = session(e, {row.line});
         // The first answer line is the info string that names the fault.
         const std::string first = out.substr(0, out.find('\n'));
-        EXPECT_EQ(first.rfind("info string ", 0), 0u) << line << "\n" << out;
-        EXPECT_NE(first.find(said), std::string::npos) << line << "\n" << out;
-        EXPECT_EQ(e.level, 2) << line;
-        EXPECT_EQ(writeFen(e.game.pos), "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq - 0 1") << line;
+        EXPECT_EQ(first.rfind("info string ", 0), 0u) << row.line << "\n" << out;
+        EXPECT_NE(first.find(row.said), std::string::npos) << row.line << "\n" << out;
+        // The state is the setup's, or that of the command cut before its bad move.
+        UciEngine want = newUciEngine();
+        session(want, setup);
+        if (!row.cut.empty()) {
+            EXPECT_EQ(session(want, {row.cut}), "") << row.cut;
+        }
+        expectSameState(e, want, row.line);
     }
     // Option names and the word clock are read without regard to case.
     UciEngine e = newUciEngine();
@@ -234,6 +266,124 @@ TEST(Uci, BadInputIsNamedAndChangesNothing) {
     EXPECT_EQ(e.level, 0);
     // Blank lines and debug or register say nothing.
     EXPECT_EQ(session({"", "   ", "debug on", "register later"}), "");
+}
+
+// A `position` command with a bad move sets its start and plays the moves
+// before that one, wherever the engine was: `go` answers as for the command
+// cut there. Chess programs send a FEN with the move that reached it.
+TEST(Uci, BadMoveKeepsTheMovesBeforeIt) {
+    const std::string e4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+    const std::string rook = "4k3/8/8/8/8/8/8/4K2R w K - 0 1";
+    struct Case {
+        std::string earlier;  // the position before the command
+        std::string line;
+        std::string cut;   // the command cut before the bad move
+        std::string said;  // the start of the info string
+    };
+    const Case CASES[] = {
+        // The move that reached the FEN, sent again.
+        {"position startpos moves d2d4 d7d5", "position fen " + e4 + " moves e2e4", "position fen " + e4,
+         "illegal move 'e2e4' in rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1; the moves before it"},
+        // The same knight move twice, after moves.
+        {"position fen " + rook, "position startpos moves g1f3 g8f6 g1f3 f6g8", "position startpos moves g1f3 g8f6",
+         "illegal move 'g1f3' in rnbqkb1r/pppppppp/5n2/8/8/5N2/PPPPPPPP/RNBQKB1R w KQkq - 0 1"},
+        // Onto a square of the mover's own pawn.
+        {"position startpos moves e2e4 c7c5", "position startpos moves e2e4 e7e5 b1d2 b8c6",
+         "position startpos moves e2e4 e7e5", "illegal move 'b1d2' in "},
+        // A word that is no move, after castling.
+        {"position startpos moves d2d4", "position fen " + rook + " moves e1g1 e8d7 Rf1 d7e7",
+         "position fen " + rook + " moves e1g1 e8d7", "illegal move 'Rf1' in 8/3k4/8/8/8/8/8/5RK1 w - - 0 1"},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.line);
+        UciEngine e = newUciEngine();
+        session(e, {"setoption name Level value 2", c.earlier});
+        const std::string out = session(e, {c.line, "go"});
+        ASSERT_EQ(out.rfind("info string " + c.said, 0), 0u) << out;
+        UciEngine want = newUciEngine();
+        EXPECT_EQ(session(want, {"setoption name Level value 2", c.cut}), "");
+        expectSameState(e, want, c.line);
+        EXPECT_EQ(out.substr(out.find('\n') + 1), session(want, {"go"}));
+    }
+}
+
+// playedAs returns the answers, seeded alike, to go in positions for both
+// sides after the option lines.
+std::string playedAs(UciEngine& e, const std::vector<std::string>& options) {
+    std::vector<std::string> lines = {"setoption name Seed value 7"};
+    lines.insert(lines.end(), options.begin(), options.end());
+    for (const char* p : {"position startpos moves e2e4 e7e5 g1f3", "position startpos moves e2e4 e7e5 g1f3 b8c6",
+                          "position startpos moves d2d4 d7d5 c2c4 e7e6 b1c3"})
+        for (int i = 0; i < 3; ++i) {
+            lines.push_back(p);
+            lines.push_back("go");
+        }
+    return session(e, lines);
+}
+
+// With UCI_LimitStrength, UCI_Elo plays as the level of the nearest rating,
+// the same answers with the same seed; without it Level rules. Neither
+// changes Level as set, and Level set meanwhile is kept for later.
+TEST(Uci, StrengthLimitPlaysAsTheNearestLevel) {
+    std::string asLevel[LEVEL_COUNT];
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        UciEngine e = newUciEngine();
+        asLevel[level] = playedAs(e, {"setoption name Level value " + std::to_string(level)});
+    }
+    ASSERT_NE(asLevel[0], asLevel[1]);
+    ASSERT_NE(asLevel[1], asLevel[2]);
+    ASSERT_NE(asLevel[0], asLevel[2]);
+    const std::string limit = "setoption name UCI_LimitStrength value true";
+    const auto elo = [](int n) { return "setoption name UCI_Elo value " + std::to_string(n); };
+    const auto level = [](int n) { return "setoption name Level value " + std::to_string(n); };
+    struct Case {
+        std::vector<std::string> options;
+        int plays;   // the level it plays as
+        int stored;  // Level as stored after the options
+    };
+    const Case CASES[] = {
+        {{level(2), limit, elo(-113)}, 0, 2},  // the lowest UCI_Elo
+        {{level(2), limit, elo(200)}, 0, 2},   // the midpoints: 200.5 between level 0 and 1,
+        {{level(0), limit, elo(201)}, 1, 0},
+        {{level(2), limit}, 1, 2},            // the default UCI_Elo, level 1's 514
+        {{level(0), elo(663), limit}, 1, 0},  // 663.5 between level 1 and 2
+        {{level(0), limit, elo(664)}, 2, 0},
+        {{level(1), elo(813), "setoption name uci_limitstrength value True"}, 2, 1},  // the highest
+        // Level set while the limit holds is kept, and rules again without it.
+        {{elo(813), limit, level(0)}, 2, 0},
+        {{elo(813), limit, level(0), "setoption name UCI_LimitStrength value false"}, 0, 0},
+        {{level(2), elo(-113)}, 2, 2},  // UCI_Elo alone changes nothing
+    };
+    for (const Case& c : CASES) {
+        std::string trace;
+        for (const std::string& o : c.options) trace += o + "; ";
+        UciEngine e = newUciEngine();
+        EXPECT_EQ(playedAs(e, c.options), asLevel[c.plays]) << trace;
+        EXPECT_EQ(e.level, c.stored) << trace;
+    }
+}
+
+// The levels' ratings are those that docs/strength.md gives, in its table
+// of ratings ("| level 0 | -113 [-224, -3] | 400 |").
+TEST(Uci, LevelRatingsAreTheMeasuredOnes) {
+    std::FILE* f = std::fopen(VELKARIS_STRENGTH_DOC, "r");
+    ASSERT_NE(f, nullptr) << VELKARIS_STRENGTH_DOC;
+    std::vector<int> found(LEVEL_COUNT, 0), rating(LEVEL_COUNT, 0);
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, f)) {
+        int level = 0, elo = 0;
+        char open = 0;
+        if (std::sscanf(buf, "| level %d | %d %c", &level, &elo, &open) == 3 && open == '[') {
+            ASSERT_TRUE(level >= 0 && level < LEVEL_COUNT) << buf;
+            ++found[level];
+            rating[level] = elo;
+        }
+    }
+    std::fclose(f);
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        EXPECT_EQ(found[level], 1) << "rows of level " << level;
+        EXPECT_EQ(rating[level], LEVEL_ELO[level]) << "level " << level << " in docs/strength.md";
+    }
 }
 
 TEST(Uci, ProgramLoopAnswersEachLineAndStopsAtQuitOrTheEnd) {

@@ -11,7 +11,8 @@ that an answer left in a buffer is a timeout, not a late success):
     level and position: the first answer line is the row's info string
     (a bad go goes on to its move),
     and a 'go' afterwards answers exactly as in a clean session (the same
-    depth, nodes, score and move: level and position unchanged);
+    depth, nodes, score and move: level and position unchanged), or for a
+    row with a bad move as after the row's command cut before that move;
   - promotions written in upper case answered as in lower case;
   - a line of every byte but LF (NUL, CR and Ctrl-Z among them), a line
     that starts with Ctrl-Z, and a 2 MiB line, each followed by isready;
@@ -42,7 +43,8 @@ class Failure(Exception):
 
 
 def load_table(path=os.path.join(HERE, "bad_input.txt")):
-    """(line as bytes, part of its info string) per row of the table."""
+    """(line as bytes, part of its info string, the command it comes to or
+    None) per row of the table."""
     rows = []
     with open(path, "rb") as f:
         for raw in f.read().split(b"\n"):
@@ -51,6 +53,7 @@ def load_table(path=os.path.join(HERE, "bad_input.txt")):
             line, tab, said = raw.partition(b"\t")
             if not tab:
                 raise Failure(f"bad_input.txt: no tab in {raw!r}")
+            said, _, cut = said.partition(b"\t")
             out, i = bytearray(), 0
             while i < len(line):
                 if line[i:i + 2] == b"\\\\":
@@ -62,7 +65,7 @@ def load_table(path=os.path.join(HERE, "bad_input.txt")):
                 else:
                     out.append(line[i])
                     i += 1
-            rows.append((bytes(out), said))
+            rows.append((bytes(out), said, cut or None))
     return rows
 
 
@@ -145,12 +148,16 @@ def check_session(argv, timeout, startup):
         if (again := e.until(b"bestmove ", "bestmove")) != reference:
             raise Failure(f"with CRLF line ends 'go' answered {again}, with LF {reference}")
 
-        def unchanged(after):
+        def unchanged(after, expected=reference, what="level or position changed"):
             e.send(b"go\r\n")
-            if (got := e.until(b"bestmove ", "bestmove")) != reference:
-                raise Failure(f"after {after!r} 'go' answered {got}, not {reference}: level or position changed")
+            if (got := e.until(b"bestmove ", "bestmove")) != expected:
+                raise Failure(f"after {after!r} 'go' answered {got}, not {expected}: {what}")
 
-        for line, said in rows:
+        for line, said, cut in rows:
+            expected = reference
+            if cut:
+                e.send(SETUP[0] + b"\r\n" + cut + b"\r\ngo\r\n")
+                expected = e.until(b"bestmove ", "bestmove")
             e.send(b"".join(c + b"\r\n" for c in SETUP) + line + b"\r\nisready\r\n")
             got = e.until(b"readyok", "readyok")
             if not got[0].startswith(b"info string ") or said not in got[0]:
@@ -158,7 +165,10 @@ def check_session(argv, timeout, startup):
             rest = got[1:-1]
             if rest != reference and any(not g.startswith(b"info string ") for g in rest):
                 raise Failure(f"{line!r} was answered {got[:-1]}: only info strings, or a go's answer, may follow")
-            unchanged(line)
+            if cut:
+                unchanged(line, expected, f"not the position of {cut!r}")
+            else:
+                unchanged(line)
 
         # A promotion piece in upper case, as some chess programs write it,
         # answers as the lower-case one.
