@@ -71,7 +71,13 @@ for arch in x64 x86; do
   if ! (cd "$work/src" &&
     cmake --preset "dist-$arch" -DVELKARIS_RELEASE_SUFFIX="$suffix" -DVELKARIS_SOURCE_COMMIT="$commit$suffix" "${urls[@]}" &&
     cmake --build --preset "dist-$arch" -j "$JOBS") >"$log" 2>&1; then
-    tail -n 40 "$log"
+    # A refused setting (a placeholder web address, say): CMake's message
+    # alone; a failed compile: the end of the log.
+    if grep -q '^CMake Error' "$log"; then
+      sed -n '/^CMake Error/,/^Call Stack/{/^Call Stack/!p}' "$log"
+    else
+      tail -n 40 "$log"
+    fi
     echo "release.sh: the windows-$arch build failed" >&2
     exit 1
   fi
