@@ -11,12 +11,12 @@
 #    ask for it.
 # A build also gets the header velkaris/version.h, with VELKARIS_VERSION as
 # a string literal, through the interface library velkaris_version.
-file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../CMakeLists.txt" _velkaris_project
+get_filename_component(_velkaris_lists "${CMAKE_CURRENT_LIST_DIR}/../CMakeLists.txt" ABSOLUTE)
+file(STRINGS "${_velkaris_lists}" _velkaris_project
      REGEX "^project\\(Velkaris VERSION [0-9]+\\.[0-9]+\\.[0-9]+[ )]")
 string(REGEX REPLACE "^project\\(Velkaris VERSION ([0-9.]+).*" "\\1" _velkaris_read "${_velkaris_project}")
 if(NOT _velkaris_read MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
-  message(FATAL_ERROR "cmake/Version.cmake: no line 'project(Velkaris VERSION x.y.z ...)' in "
-                      "${CMAKE_CURRENT_LIST_DIR}/../CMakeLists.txt")
+  message(FATAL_ERROR "cmake/Version.cmake: no line 'project(Velkaris VERSION x.y.z ...)' in ${_velkaris_lists}")
 endif()
 
 if(CMAKE_SCRIPT_MODE_FILE)
