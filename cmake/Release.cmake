@@ -2,8 +2,8 @@
 # The same sources give the same bytes wherever and whenever they are built:
 # no time stamp in the PE header, no build folder in the binary, no symbols.
 # It also writes README.txt, the text that goes into the zip beside the
-# program, from docs/README.txt.in.
-option(VELKARIS_RELEASE "Build the published programs: reproducible, stripped, with README.txt" OFF)
+# program, from docs/README.txt.in, and LICENSE.txt from LICENSE.
+option(VELKARIS_RELEASE "Build the published programs: reproducible, stripped, with README.txt and LICENSE.txt" OFF)
 set(VELKARIS_RELEASE_SUFFIX "" CACHE STRING "Added to the version in the release's name (-dirty for uncommitted changes)")
 set(VELKARIS_SOURCE_COMMIT "" CACHE STRING "The commit the release is built from, named in README.txt")
 
@@ -37,4 +37,6 @@ if(VELKARIS_RELEASE)
   file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/README.txt" CONTENT "${_velkaris_bom}${_velkaris_readme}" @ONLY
        NEWLINE_STYLE CRLF)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/docs/README.txt.in")
+  # LICENSE.txt, the licence beside the program, with CRLF line ends too.
+  configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${CMAKE_BINARY_DIR}/LICENSE.txt" @ONLY NEWLINE_STYLE CRLF)
 endif()

@@ -2,7 +2,8 @@
 # release.sh [--allow-dirty] [--out DIR]: makes the release of the current
 # commit: dist/velkaris-<version>-windows-x64.zip and -x86.zip, each holding
 # velkaris.exe (the game), velkaris-engine.exe (its bot as a UCI engine for
-# chess programs) and README.txt, and dist/SHA256SUMS over the two zips.
+# chess programs), README.txt and LICENSE.txt, and dist/SHA256SUMS over the
+# two zips.
 #
 # The programs are built from the committed files alone (git archive into a
 # temporary folder, so nothing untracked gets in), with the presets dist-x64
@@ -15,7 +16,9 @@
 # say so: velkaris-<version>-dirty-windows-x64.zip.
 #
 # The web addresses built in are $VELKARIS_URL_RU and $VELKARIS_URL_EU when
-# set (the build's placeholders otherwise); README.txt names them.
+# set (the build's defaults otherwise); README.txt names them. The build
+# refuses placeholder hosts (example.org and the like) for a release.
+# The version is the one cmake/Version.cmake reads from project().
 # $JOBS sets the build's parallelism (default: the number of processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -61,21 +64,24 @@ urls=()
 [ -n "${VELKARIS_URL_RU:-}" ] && urls+=("-DVELKARIS_URL_RU=$VELKARIS_URL_RU")
 [ -n "${VELKARIS_URL_EU:-}" ] && urls+=("-DVELKARIS_URL_EU=$VELKARIS_URL_EU")
 
-version=""
+version=$(cmake -P "$work/src/cmake/Version.cmake")$suffix
 for arch in x64 x86; do
   echo "== velkaris.exe and velkaris-engine.exe for windows-$arch"
   log=$work/build-$arch.log
   if ! (cd "$work/src" &&
     cmake --preset "dist-$arch" -DVELKARIS_RELEASE_SUFFIX="$suffix" -DVELKARIS_SOURCE_COMMIT="$commit$suffix" "${urls[@]}" &&
     cmake --build --preset "dist-$arch" -j "$JOBS") >"$log" 2>&1; then
-    tail -n 40 "$log"
+    # A refused setting (a placeholder web address, say): CMake's message
+    # alone; a failed compile: the end of the log.
+    if grep -q '^CMake Error' "$log"; then
+      sed -n '/^CMake Error/,/^Call Stack/{/^Call Stack/!p}' "$log"
+    else
+      tail -n 40 "$log"
+    fi
     echo "release.sh: the windows-$arch build failed" >&2
     exit 1
   fi
   build=$work/src/build/dist-$arch
-  v=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-  [ -n "$v" ] || { echo "release.sh: no project version in $build/CMakeCache.txt" >&2; exit 1; }
-  version=$v$suffix
   game=$build/ui/velkaris.exe engine=$build/tools/velkaris-engine.exe
 
   # No build folder (nor any other absolute path of this machine) inside.
@@ -91,8 +97,9 @@ for arch in x64 x86; do
 
   stage=$work/zip-$arch
   mkdir "$stage"
-  # The zip's entries, in this order: the game, the engine, README.txt.
-  files=("$game" "$engine" "$build/README.txt")
+  # The zip's entries, in this order: the game, the engine, README.txt,
+  # LICENSE.txt.
+  files=("$game" "$engine" "$build/README.txt" "$build/LICENSE.txt")
   names=("${files[@]##*/}")
   cp "${files[@]}" "$stage/"
   # -X: no extra fields (Unix owner, extended times); -D: no folder entries.
@@ -113,4 +120,8 @@ for arch in x64 x86; do
     "$(stat -c %s "$work/zip-$arch/velkaris.exe")" "$(stat -c %s "$work/zip-$arch/velkaris-engine.exe")" \
     "$(stat -c %s "$out/velkaris-$version-windows-$arch.zip")"
 done
+# The addresses the buttons open, as the build was configured.
+cache=$work/src/build/dist-x64/CMakeCache.txt
+printf '   web addresses: RU %s, EU %s\n' "$(sed -n 's/^VELKARIS_URL_RU:STRING=//p' "$cache")" \
+  "$(sed -n 's/^VELKARIS_URL_EU:STRING=//p' "$cache")"
 sed 's/^/   /' "$out/SHA256SUMS"

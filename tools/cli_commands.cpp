@@ -17,9 +17,7 @@
 #include "tools/notation.h"
 #include "tools/perft.h"
 
-#ifndef VELKARIS_VERSION
-#error "VELKARIS_VERSION, the project's version, is set by the build"
-#endif
+#include "velkaris/version.h"  // made by the build
 
 namespace {
 

@@ -18,9 +18,7 @@
 #include "tools/notation.h"
 #include "tools/uci.h"
 
-#ifndef VELKARIS_VERSION
-#error "VELKARIS_VERSION, the project's version, is set by the build"
-#endif
+#include "velkaris/version.h"  // made by the build
 
 namespace {
 

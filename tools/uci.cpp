@@ -22,9 +22,7 @@
 #include "tools/node_count.h"
 #include "tools/notation.h"
 
-#ifndef VELKARIS_VERSION
-#error "VELKARIS_VERSION, the project's version, is set by the build"
-#endif
+#include "velkaris/version.h"  // made by the build
 
 namespace {
 

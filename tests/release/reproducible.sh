@@ -2,13 +2,15 @@
 # reproducible.sh [E2E_BUILD]: the release made twice, in two different
 # folders (different $TMPDIR, so different source and build paths) a few
 # seconds apart, must give byte-identical programs and zips. Also checks
-# what a user gets: the two zips with velkaris.exe, velkaris-engine.exe and
-# README.txt in them in that order, the checksums, README.txt (UTF-8 with a
-# byte order mark, CRLF line ends, the version of CMakeLists.txt, the two
-# web addresses and the engine), and both programs stripped, without a time
-# stamp or a build path. Each unpacked engine then plays a refereed game
-# against Stockfish under Wine; with E2E_BUILD (a mingw-x64 build folder
-# holding the end-to-end driver and recorder), both unpacked games pass the
+# what a user gets: the two zips with velkaris.exe, velkaris-engine.exe,
+# README.txt and LICENSE.txt in them in that order, the checksums, README.txt
+# (UTF-8 with a byte order mark, CRLF line ends, the version of project(),
+# the two web addresses, the engine and the licence), LICENSE.txt (the
+# repository's LICENSE with CRLF line ends), and both programs stripped,
+# without a time stamp or a build path. Each unpacked engine then plays a
+# refereed game against Stockfish under Wine; with E2E_BUILD (a mingw-x64
+# build folder holding the end-to-end driver and recorder, whose web
+# addresses the release is built with), both unpacked games pass the
 # end-to-end tests under Wine.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -20,15 +22,15 @@ trap 'rm -rf "$work"' EXIT
 fail=0
 problem() { echo "reproducible: $*"; fail=1; }
 
-# The web addresses built in: those the end-to-end driver expects, or the
-# build's defaults.
+# The web addresses built in: those the end-to-end driver expects, or else
+# the build's defaults, as release.sh reports them. Either way they must be
+# real servers: the release build refuses placeholder hosts.
 cache=${e2e_build:+$e2e_build/CMakeCache.txt}
 if [ -n "$cache" ] && [ -f "$cache" ]; then
   export VELKARIS_URL_RU=$(sed -n 's/^VELKARIS_URL_RU:STRING=//p' "$cache")
   export VELKARIS_URL_EU=$(sed -n 's/^VELKARIS_URL_EU:STRING=//p' "$cache")
 else
-  export VELKARIS_URL_RU=$(sed -n 's/^set(VELKARIS_URL_RU "\([^"]*\)".*/\1/p' cmake/WebAddresses.cmake)
-  export VELKARIS_URL_EU=$(sed -n 's/^set(VELKARIS_URL_EU "\([^"]*\)".*/\1/p' cmake/WebAddresses.cmake)
+  unset VELKARIS_URL_RU VELKARIS_URL_EU
 fi
 
 # Two places that differ in name and in length.
@@ -42,9 +44,12 @@ release "$work/first" "$work/out1" "$work/release1.log"
 # Past a whole second of the PE time stamp and the two seconds of a zip time.
 sleep 3
 release "$work/second/folder-with-a-longer-name" "$work/out2" "$work/release2.log"
+built=$(sed -n 's/^   web addresses: RU \(.*\), EU \(.*\)$/\1 \2/p' "$work/release1.log")
+[ -n "${VELKARIS_URL_RU:-}" ] || VELKARIS_URL_RU=${built% *} VELKARIS_URL_EU=${built#* }
+[ "$built" = "$VELKARIS_URL_RU $VELKARIS_URL_EU" ] ||
+  problem "release.sh built in [$built], expected [$VELKARIS_URL_RU $VELKARIS_URL_EU]"
 
-version=$(sed -n 's/^project(Velkaris VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-[ -n "$version" ] || problem "no version in CMakeLists.txt"
+version=$(cmake -P cmake/Version.cmake) || problem "cmake -P cmake/Version.cmake fails"
 [ -n "$(git status --porcelain --untracked-files=no)" ] && version=$version-dirty
 zips=("velkaris-$version-windows-x64.zip" "velkaris-$version-windows-x86.zip")
 # velkaris-cli of the native build, when there is one, gives the same version.
@@ -72,8 +77,8 @@ for z in "${zips[@]}"; do
   done
   readme=$work/unpacked1/$arch/README.txt
   entries=$(unzip -Z1 "$work/out1/$z" | tr '\n' ' ')
-  [ "$entries" = "velkaris.exe velkaris-engine.exe README.txt " ] ||
-    problem "$z holds [$entries], expected [velkaris.exe velkaris-engine.exe README.txt ]"
+  [ "$entries" = "velkaris.exe velkaris-engine.exe README.txt LICENSE.txt " ] ||
+    problem "$z holds [$entries], expected [velkaris.exe velkaris-engine.exe README.txt LICENSE.txt ]"
   case $arch in x64) objdump=x86_64-w64-mingw32-objdump ;; x86) objdump=i686-w64-mingw32-objdump ;; esac
   for name in velkaris.exe velkaris-engine.exe; do
     exe=$work/unpacked1/$arch/$name
@@ -89,9 +94,13 @@ for z in "${zips[@]}"; do
 
   [ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" = efbbbf ] || problem "$arch: README.txt does not start with a byte order mark"
   iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null 2>&1 || problem "$arch: README.txt is not UTF-8"
-  bare=$(grep -c $'[^\r]$\|^$' "$readme")
-  [ "$bare" -eq 0 ] || problem "$arch: README.txt has $bare lines not ended by CRLF"
-  for text in "Velkaris $version" "RU: $VELKARIS_URL_RU" "EU: $VELKARIS_URL_EU" "${zips[@]}" "$(git rev-parse HEAD)" "English" "velkaris-engine.exe" "Level" "Seed"; do
+  licence=$work/unpacked1/$arch/LICENSE.txt
+  for text in "$readme" "$licence"; do
+    bare=$(grep -c $'[^\r]$\|^$' "$text")
+    [ "$bare" -eq 0 ] || problem "$arch: ${text##*/} has $bare lines not ended by CRLF"
+  done
+  tr -d '\r' <"$licence" | cmp -s - LICENSE || problem "$arch: LICENSE.txt is not LICENSE with CRLF line ends"
+  for text in "Velkaris $version" "RU: $VELKARIS_URL_RU" "EU: $VELKARIS_URL_EU" "${zips[@]}" "$(git rev-parse HEAD)" "English" "velkaris-engine.exe" "Level" "Seed" "LICENSE.txt" "MIT"; do
     grep -qF -- "$text" "$readme" || problem "$arch: README.txt does not name '$text'"
   done
 done

@@ -18,6 +18,8 @@
 #include "tools/notation.h"
 #include "tools/perft.h"
 
+#include "velkaris/version.h"  // made by the build
+
 namespace {
 
 struct Result {

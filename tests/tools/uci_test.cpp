@@ -22,6 +22,8 @@
 #include "tools/standard.h"
 #include "tools/uci.h"
 
+#include "velkaris/version.h"  // made by the build
+
 namespace {
 
 // session feeds lines to one engine and returns everything it answered.
