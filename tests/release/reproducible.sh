@@ -8,8 +8,9 @@
 # web addresses and the engine), and both programs stripped, without a time
 # stamp or a build path. Each unpacked engine then plays a refereed game
 # against Stockfish under Wine; with E2E_BUILD (a mingw-x64 build folder
-# holding the end-to-end driver and recorder), both unpacked games pass the
-# end-to-end tests under Wine.
+# holding the end-to-end driver and recorder, which must be there), both
+# unpacked games pass the end-to-end tests under Wine; without it the
+# summary says that they did not run.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$PWD
@@ -18,7 +19,8 @@ e2e_build=${1:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaris-repro.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail=0
-problem() { echo "reproducible: $*"; fail=1; }
+first=""  # the first problem, named by the summary
+problem() { echo "reproducible: $*"; [ -n "$first" ] || first=$*; fail=1; }
 
 # The web addresses built in: those the end-to-end driver expects, or the
 # build's defaults.
@@ -117,7 +119,13 @@ if [ $fail -eq 0 ]; then
   done
 fi
 
-e2e=""
+e2e=", no end-to-end run (no E2E_BUILD given)"
+if [ -n "$e2e_build" ]; then
+  e2e=""
+  for f in velkaris_e2e.exe velkaris_e2e_recorder.exe; do
+    [ -f "$e2e_build/tests/e2e/$f" ] || problem "no $e2e_build/tests/e2e/$f for the end-to-end run (build the preset of $e2e_build)"
+  done
+fi
 if [ -n "$e2e_build" ] && [ $fail -eq 0 ]; then
   for arch in x64 x86; do
     log=$work/e2e-$arch.log
@@ -136,6 +144,6 @@ fi
 if [ $fail -eq 0 ]; then
   echo "release $version: $same$engines$e2e"
 else
-  echo "release $version: FAILED"
+  echo "release $version: FAILED: $first"
 fi
 exit $fail
