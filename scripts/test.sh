@@ -62,7 +62,7 @@ stage() {
   rm -f "$junit"
   if ! cmake --preset "$preset" >"$log" 2>&1; then
     tail -n 40 "$log"
-    fails "$name" "CONFIGURE FAILED: $(grep -m 1 -A 1 '^CMake Error' "$log" | sed 's/^ *//' | paste -sd ' ') (see $log)"
+    fails "$name" "CONFIGURE FAILED: $(grep -m 1 -A 4 '^CMake Error' "$log" | sed 's/^ *//' | grep . | head -n 3 | paste -sd ' ') (see $log)"
     return
   fi
   if ! cmake --build --preset "$preset" -j "$JOBS" >>"$log" 2>&1; then
