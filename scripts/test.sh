@@ -70,7 +70,7 @@ stage() {
     fails "$name" "BUILD FAILED (see $log)"
     return
   fi
-  local rc=0 result unrun
+  local rc=0 result names
   ctest --preset "$preset" -j "$JOBS" --timeout 600 --no-tests=error --output-on-failure \
     --output-junit "$junit" >>"$log" 2>&1 || rc=1
   grep -E "tests passed|The following tests (FAILED|did not run)|^\s+[0-9]+ - " "$log" | tail -n 20 | sed 's/^/   /'
@@ -82,12 +82,13 @@ stage() {
     result="NO TEST RAN: $({ grep -m 1 -E '^ *Path:' "$log" || grep -m 1 -iE 'error' "$log"; } | sed 's/^ *//') (see $log)"
     rc=1
   fi
-  # Skipped tests, and those whose program is missing, are listed apart.
-  unrun=$(sed -n '/^The following tests did not run:/,/^$/s/^\s*[0-9]* - //p' "$log" | paste -sd, - | sed 's/,/, /g')
-  if [ -n "$unrun" ]; then
-    result+="; NOT RUN: $unrun"
-    rc=1
-  fi
+  # The failed tests by name; skipped ones, and those whose program is
+  # missing, are listed apart by CTest.
+  local section
+  for section in "FAILED:FAILED" "did not run:NOT RUN"; do
+    names=$(sed -n "/^The following tests ${section%%:*}/,/^\$/s/^\s*[0-9]* - //p" "$log" | paste -sd, - | sed 's/,/, /g')
+    [ -z "$names" ] || { result+="; ${section#*:}: $names"; rc=1; }
+  done
   if [ $rc -ne 0 ]; then
     status=1
     [ -f "$junit" ] && python3 scripts/ctest-failures.py "$junit" | head -n 80 | sed 's/^/   /'
