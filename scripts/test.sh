@@ -70,25 +70,30 @@ stage() {
     fails "$name" "BUILD FAILED (see $log)"
     return
   fi
-  local rc=0 result names
+  # CTest's own output is read apart from the build's, and then appended.
+  local rc=0 result names out=$log.ctest
   ctest --preset "$preset" -j "$JOBS" --timeout 600 --no-tests=error --output-on-failure \
-    --output-junit "$junit" >>"$log" 2>&1 || rc=1
-  grep -E "tests passed|The following tests (FAILED|did not run)|^\s+[0-9]+ - " "$log" | tail -n 20 | sed 's/^/   /'
-  result=$(grep -E 'tests passed' "$log" | tail -n 1)
+    --output-junit "$junit" >"$out" 2>&1 || rc=1
+  cat "$out" >>"$log"
+  grep -E "tests passed|The following tests (FAILED|did not run)|^\s+[0-9]+ - " "$out" | tail -n 20 | sed 's/^/   /'
+  result=$(grep -E 'tests passed' "$out" | tail -n 1)
   if [ -z "$result" ]; then
     # CTest stopped before its first test: a test program that could not
     # list its tests (it did not start, or crashed) stops the whole run.
-    tail -n 20 "$log" | sed 's/^/   /'
-    result="NO TEST RAN: $({ grep -m 1 -E '^ *Path:' "$log" || grep -m 1 -iE 'error' "$log"; } | sed 's/^ *//') (see $log)"
+    tail -n 20 "$out" | sed 's/^/   /'
+    result="NO TEST RAN: $({ grep -m 1 -E '^ *Path:|No tests were found' "$out" || grep -m 1 -iE 'error' "$out"; } | sed 's/^ *//') (see $log)"
     rc=1
   fi
   # The failed tests by name; skipped ones, and those whose program is
   # missing, are listed apart by CTest.
   local section
   for section in "FAILED:FAILED" "did not run:NOT RUN"; do
-    names=$(sed -n "/^The following tests ${section%%:*}/,/^\$/s/^\s*[0-9]* - //p" "$log" | paste -sd, - | sed 's/,/, /g')
+    names=$(sed -n "/^The following tests ${section%%:*}/,/^\$/s/^\s*[0-9]* - //p" "$out" | paste -sd, - | sed 's/,/, /g')
     [ -z "$names" ] || { result+="; ${section#*:}: $names"; rc=1; }
   done
+  [ $rc -ne 0 ] && [[ $result != *FAILED:* && $result != *"NOT RUN:"* && $result != "NO TEST RAN"* ]] &&
+    result+="; CTEST FAILED: $(grep -m 1 -iE 'error' "$out") (see $log)"
+  rm -f "$out"
   if [ $rc -ne 0 ]; then
     status=1
     [ -f "$junit" ] && python3 scripts/ctest-failures.py "$junit" | head -n 80 | sed 's/^/   /'
