@@ -81,7 +81,14 @@ stage() {
     # CTest stopped before its first test: a test program that could not
     # list its tests (it did not start, or crashed) stops the whole run.
     tail -n 20 "$out" | sed 's/^/   /'
-    result="NO TEST RAN: $({ grep -m 1 -E '^ *Path:|No tests were found' "$out" || grep -m 1 -iE 'error' "$out"; } | sed 's/^ *//') (see $log)"
+    local program why
+    program=$(sed -n "s/^ *Path: '\(.*\)'\$/\1/p" "$out" | head -n 1)
+    why=$(sed -n 's/^ *Result: //p' "$out" | head -n 1)
+    if [ -n "$program" ]; then
+      result="NO TEST RAN: $program could not list its tests (result: ${why:-?}) (see $log)"
+    else
+      result="NO TEST RAN: $({ grep -m 1 'No tests were found' "$out" || grep -m 1 -iE 'error' "$out"; } | sed 's/^ *//') (see $log)"
+    fi
     rc=1
   fi
   # The failed tests by name; skipped ones, and those whose program is
