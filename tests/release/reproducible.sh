@@ -15,6 +15,10 @@ set -uo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$PWD
 e2e_build=${1:-}
+for f in velkaris_e2e.exe velkaris_e2e_recorder.exe; do
+  [ -z "$e2e_build" ] || [ -f "$e2e_build/tests/e2e/$f" ] ||
+    { echo "release: FAILED: no $e2e_build/tests/e2e/$f for the end-to-end run (build its preset first)"; exit 1; }
+done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaris-repro.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -119,13 +123,8 @@ if [ $fail -eq 0 ]; then
   done
 fi
 
-e2e=", no end-to-end run (no E2E_BUILD given)"
-if [ -n "$e2e_build" ]; then
-  e2e=""
-  for f in velkaris_e2e.exe velkaris_e2e_recorder.exe; do
-    [ -f "$e2e_build/tests/e2e/$f" ] || problem "no $e2e_build/tests/e2e/$f for the end-to-end run (build the preset of $e2e_build)"
-  done
-fi
+e2e=""
+[ -n "$e2e_build" ] || e2e=", no end-to-end run (no E2E_BUILD given)"
 if [ -n "$e2e_build" ] && [ $fail -eq 0 ]; then
   for arch in x64 x86; do
     log=$work/e2e-$arch.log
