@@ -121,7 +121,10 @@ script_stage() {
   JOBS=$JOBS "$script" "$@" >"$log" 2>&1 || rc=$?
   head -n -1 "$log" | tail -n 20 | sed 's/^/   /'
   last=$(tail -n 1 "$log")
-  if [ $rc -ne 0 ]; then
+  if [ $rc -ne 0 ] && [[ $last == "$name"* ]]; then
+    summary+=("$last (exit $rc; see $log)")
+    status=1
+  elif [ $rc -ne 0 ]; then
     fails "$name" "FAILED (exit $rc): ${last:-no output} (see $log)"
   elif [[ $last != "$name"* ]]; then
     fails "$name" "ENDED WITHOUT ITS SUMMARY: its last line is '${last}' (see $log)"
