@@ -137,10 +137,11 @@ wanted native && stage native debug
 wanted sanitizers && stage sanitizers asan
 # The Windows stages run their programs in one Wine prefix, under a server
 # held for the whole stage (test discovery in the build included), so that
-# none of them meets a server on its way out; it stops with the stage.
-trap './scripts/wine-run.sh --release' EXIT
+# none of them meets a server on its way out; it stops with the stage (or
+# with test.sh, when that is cut short).
 wine_stage() {
   wanted "$1" || return 0
+  trap './scripts/wine-run.sh --release' EXIT
   ./scripts/wine-run.sh --hold || echo "could not start a Wine server; the stage runs without one held"
   stage "$@"
   ./scripts/wine-run.sh --release
