@@ -1,14 +1,12 @@
 #!/usr/bin/env python3
-"""ctest-failures.py JUNIT [--no-failed-check]: the failed tests of one CTest run.
+"""ctest-failures.py JUNIT: the failed tests of one CTest run.
 
 Reads the JUnit file that `ctest --output-junit` wrote and prints each failed
 test with the lines of its output that tell why: from the last GoogleTest
 "[ RUN      ]" line on (a failed check, or the crash that Wine reports), or
-else its last lines, so that a CI log shows why a test failed. With --no-failed-check it prints nothing
-and exits 0 only when at least one test failed and none of them failed a
-GoogleTest check (no "file:line: Failure" or "[  FAILED  ]" line): a test
-program that crashed or that Wine never started, or a script test, whose
-fault, if it is one, comes back when it is run again.
+else its last lines, so that a CI log shows why a test failed. Each is said
+to have failed a check (a "file:line: Failure" or "[  FAILED  ]" line) or
+not (a program that crashed or that Wine did not start, or a script test).
 """
 import re
 import sys
@@ -31,16 +29,14 @@ def failures(path):
 
 
 def main(argv):
-    if len(argv) < 2:
-        print("usage: ctest-failures.py JUNIT [--no-failed-check]", file=sys.stderr)
+    if len(argv) != 2:
+        print("usage: ctest-failures.py JUNIT", file=sys.stderr)
         return 2
     try:
         failed = failures(argv[1])
     except (OSError, ET.ParseError) as e:
         print(f"ctest-failures.py: cannot read {argv[1]}: {e}", file=sys.stderr)
         return 2
-    if "--no-failed-check" in argv[2:]:
-        return 0 if failed and not any(FAILED_CHECK.search(t) for _, _, t in failed) else 1
     for name, seconds, text in failed:
         lines = text.splitlines()
         if not any(l.strip() for l in lines):

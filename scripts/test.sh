@@ -1,114 +1,167 @@
 #!/usr/bin/env bash
-# test.sh: builds everything and runs every test, from a fresh machine.
-#   1. the native Debug build: unit, property and soak tests, velkaris-cli
-#   2. the native ASan + UBSan build of the same tests
-#   3. the Windows x86-64 build: the unit tests as Windows programs under
-#      Wine, velkaris.exe and its end-to-end tests on an Xvfb display
-#   4. the Windows i686 build: the same tests as the x86-64 one (unit tests,
-#      end-to-end tests, click storm, import check), as 32-bit programs
-#   5. no-sse2: the native tests built for 32-bit Linux as the i686 program
-#      is built, run under qemu-i386 on an emulated processor without SSE2
-#   6. the fuzzer over the FEN reader and the engine commands, time-bounded
-#   7. the release: made twice and compared byte for byte, and both unpacked
-#      programs through the end-to-end tests
-# Ends with each stage's test summary; the exit status is 0 only if all pass.
+# test.sh [STAGE...]: builds everything and runs every test, from a fresh
+# machine. The stages, in this order:
+#   native       the native Debug build: unit, property and soak tests,
+#                velkaris-cli, the UCI games, the scripts' tests
+#   sanitizers   the native ASan + UBSan build of the same tests
+#   windows-x64  the Windows x86-64 build: the unit tests as Windows programs
+#                under Wine, velkaris.exe and its end-to-end tests on an Xvfb
+#                display, the click storm, the import checks, the engine's games
+#   windows-x86  the same tests as the x86-64 build, as 32-bit programs
+#   no-sse2      the native tests built for 32-bit Linux as the i686 program
+#                is built, run under qemu-i386 on an emulated processor
+#                without SSE2 (tests/no-sse2/run.sh)
+#   fuzz         the fuzzer over the FEN reader and the engine commands,
+#                time-bounded (tests/fuzz/run.sh)
+#   release      the release made twice and compared byte for byte, and both
+#                unpacked programs through the engine games and the
+#                end-to-end tests (tests/release/reproducible.sh, with the
+#                driver of the windows-x64 build)
+# Given stage names, it runs only those (in the order above); JOBS sets the
+# parallel jobs of the builds and of CTest (default: the processors).
+# Ends with each stage's summary line; the exit status is 0 only if every
+# stage asked for ran and passed. A failed test fails its stage on its first
+# run: nothing is run again. A stage that cannot run fails as well, and its
+# summary line says why: a configuration or build that fails, a CTest run
+# that runs no test (a test program that could not list its tests) or that
+# leaves a test not run (skipped, or its program missing), a stage script
+# that is missing or not executable, or one that ends without its summary.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+STAGES=(native sanitizers windows-x64 windows-x86 no-sse2 fuzz release)
+[ $# -eq 0 ] && set -- "${STAGES[@]}"
+for s in "$@"; do
+  case " ${STAGES[*]} " in
+  *" $s "*) ;;
+  *) echo "test.sh: no stage '$s' (the stages: ${STAGES[*]})" >&2; exit 2 ;;
+  esac
+done
+chosen=" $* "
+wanted() { [[ $chosen == *" $1 "* ]]; }
 
 ./scripts/install-deps.sh || { echo "could not install the build dependencies"; exit 1; }
 
 mkdir -p build/logs
 status=0
 summary=()
+# fails NAME WHY: the stage fails, and its summary line says why.
+fails() {
+  summary+=("$1: $2")
+  status=1
+}
 
-# stage NAME PRESET [again]: configure, build and run CTest for one preset.
-# A failed test's last lines of output are printed (scripts/ctest-failures.py),
-# so that the log shows why. With "again" (the Wine stages), tests that failed
-# with no check failed and within their time, programs that stopped on their
-# own or that Wine did not start, are run once more, and the stage passes if
-# they pass then; the summary names them. A test whose check failed, or
-# that ran out of time, is never run again.
+# stage NAME PRESET: configure, build and run CTest for one preset. A failed
+# test's last lines of output are printed (scripts/ctest-failures.py), so
+# that the log shows why.
 stage() {
-  local name=$1 preset=$2 again=${3:-} log=build/logs/$1.log junit=$ROOT/build/logs/$1.junit.xml
+  local name=$1 preset=$2 log=build/logs/$1.log junit=$ROOT/build/logs/$1.junit.xml
   echo "== $name"
-  if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j "$JOBS"; } >"$log" 2>&1; then
+  rm -f "$junit"
+  if ! cmake --preset "$preset" >"$log" 2>&1; then
     tail -n 40 "$log"
-    summary+=("$name: BUILD FAILED (see $log)")
-    status=1
+    fails "$name" "CONFIGURE FAILED: $(grep -m 1 -A 4 '^CMake Error' "$log" | sed 's/^ *//' | grep . | head -n 3 | paste -sd ' ') (see $log)"
     return
   fi
-  local failed=0 rerun=""
-  ctest --preset "$preset" -j "$JOBS" --timeout 600 --output-on-failure --output-junit "$junit" >>"$log" 2>&1 || failed=1
-  grep -E "tests passed|The following tests FAILED|^\s+[0-9]+ - " "$log" | tail -n 20 | sed 's/^/   /'
-  local result
-  result=$(grep -E 'tests passed' "$log" | tail -n 1)
-  if [ $failed -eq 1 ]; then
-    python3 scripts/ctest-failures.py "$junit" | head -n 80 | sed 's/^/   /'
-    if [ "$again" = again ] && ! grep -qE '^\s+[0-9]+ - .*\(Timeout\)$' "$log" &&
-      python3 scripts/ctest-failures.py "$junit" --no-failed-check; then
-      rerun=$(grep -E '^\s+[0-9]+ - ' "$log" | sed -E 's/^\s+[0-9]+ - (.*) \(.*$/\1/' | paste -sd, -)
-      echo "   run again, as no check of theirs failed: $rerun"
-      if ctest --preset "$preset" -j "$JOBS" --timeout 600 --rerun-failed --output-on-failure >"$log.again" 2>&1; then
-        failed=0
-        result+="; $rerun stopped with no check failed and passed when run again"
-      else
-        result+="; $rerun failed again ($log.again)"
-        tail -n 30 "$log.again" | sed 's/^/   /'
-      fi
-    fi
+  if ! cmake --build --preset "$preset" -j "$JOBS" >>"$log" 2>&1; then
+    tail -n 40 "$log"
+    fails "$name" "BUILD FAILED (see $log)"
+    return
   fi
-  [ $failed -eq 0 ] || status=1
+  # CTest's own output is read apart from the build's, and then appended.
+  local rc=0 result names out=$log.ctest
+  ctest --preset "$preset" -j "$JOBS" --timeout 600 --no-tests=error --output-on-failure \
+    --output-junit "$junit" >"$out" 2>&1 || rc=1
+  cat "$out" >>"$log"
+  grep -E "tests passed|The following tests (FAILED|did not run)|^\s+[0-9]+ - " "$out" | tail -n 20 | sed 's/^/   /'
+  result=$(grep -E 'tests passed' "$out" | tail -n 1)
+  if [ -z "$result" ]; then
+    # CTest stopped before its first test: a test program that could not
+    # list its tests (it did not start, or crashed) stops the whole run.
+    tail -n 20 "$out" | sed 's/^/   /'
+    local program why
+    program=$(sed -n "s/^ *Path: '\(.*\)'\$/\1/p" "$out" | head -n 1)
+    why=$(sed -n 's/^ *Result: //p' "$out" | head -n 1)
+    if [ -n "$program" ]; then
+      result="NO TEST RAN: $program could not list its tests (result: ${why:-?}) (see $log)"
+    else
+      result="NO TEST RAN: $({ grep -m 1 'No tests were found' "$out" || grep -m 1 -iE 'error' "$out"; } | sed 's/^ *//') (see $log)"
+    fi
+    rc=1
+  fi
+  # The failed tests by name; skipped ones, and those whose program is
+  # missing, are listed apart by CTest.
+  local section
+  for section in "FAILED:FAILED" "did not run:NOT RUN"; do
+    names=$(sed -n "/^The following tests ${section%%:*}/,/^\$/s/^\s*[0-9]* - //p" "$out" | paste -sd, - | sed 's/,/, /g')
+    [ -z "$names" ] || { result+="; ${section#*:}: $names"; rc=1; }
+  done
+  [ $rc -ne 0 ] && [[ $result != *FAILED:* && $result != *"NOT RUN:"* && $result != "NO TEST RAN"* ]] &&
+    result+="; CTEST FAILED: $(grep -m 1 -iE 'error' "$out") (see $log)"
+  rm -f "$out"
+  if [ $rc -ne 0 ]; then
+    status=1
+    [ -f "$junit" ] && python3 scripts/ctest-failures.py "$junit" | head -n 80 | sed 's/^/   /'
+  fi
   summary+=("$name: $result")
 }
 
-stage native debug
-stage sanitizers asan
+# script_stage NAME SCRIPT [ARG...]: a stage that is one script, whose last
+# line of output is its summary and whose status is its verdict.
+script_stage() {
+  local name=$1 script=$2 log=build/logs/$1.log rc=0 last
+  shift 2
+  echo "== $name"
+  if [ ! -x "$script" ]; then
+    fails "$name" "CANNOT RUN: $script is $([ -e "$script" ] && echo "not executable" || echo "missing")"
+    return
+  fi
+  JOBS=$JOBS "$script" "$@" >"$log" 2>&1 || rc=$?
+  head -n -1 "$log" | tail -n 20 | sed 's/^/   /'
+  last=$(tail -n 1 "$log")
+  if [ $rc -ne 0 ] && [[ $last == "$name"* ]]; then
+    summary+=("$last (exit $rc; see $log)")
+    status=1
+  elif [ $rc -ne 0 ]; then
+    fails "$name" "FAILED (exit $rc): ${last:-no output} (see $log)"
+  elif [[ $last != "$name"* ]]; then
+    fails "$name" "ENDED WITHOUT ITS SUMMARY: its last line is '${last}' (see $log)"
+  else
+    summary+=("$last")
+  fi
+}
+
+wanted native && stage native debug
+wanted sanitizers && stage sanitizers asan
 # The Windows stages run their programs in one Wine prefix, under a server
 # held for the whole stage (test discovery in the build included), so that
-# none of them meets a server on its way out; it stops with the stage.
-trap './scripts/wine-run.sh --release' EXIT
+# none of them meets a server on its way out; it stops with the stage (or
+# with test.sh, when that is cut short).
 wine_stage() {
+  wanted "$1" || return 0
+  trap './scripts/wine-run.sh --release' EXIT
   ./scripts/wine-run.sh --hold || echo "could not start a Wine server; the stage runs without one held"
-  stage "$@" again
+  stage "$@"
   ./scripts/wine-run.sh --release
 }
 wine_stage windows-x64 mingw-x64
-
 # The Windows i686 build: every test of the x86-64 build, as 32-bit programs
 # under the same Wine (its 32-bit half; the import check is e2e.imports).
 wine_stage windows-x86 mingw-x86
 
-# ---- no-sse2: the 32-bit tests on a processor without SSE2 -------------------
-# tests/no-sse2/run.sh: the native tests built with the i686 program's code
-# generation for 32-bit Linux, run under qemu-i386 -cpu pentium2 (no SSE, no
-# SSE2: each one is SIGILL), after probes that prove the model refuses them;
-# then the run-time choice's test under -cpu pentium3 (SSE, no SSE2).
-echo "== no-sse2"
-if JOBS=$JOBS tests/no-sse2/run.sh >build/logs/no-sse2.log 2>&1; then :; else status=1; fi
-summary+=("$(tail -n 1 build/logs/no-sse2.log)")
-head -n -1 build/logs/no-sse2.log | tail -n 20 | sed 's/^/   /'
-# ---- end of no-sse2 ------------------------------------------------------------
-
-if [ -x tests/fuzz/run.sh ]; then
-  echo "== fuzz"
-  if tests/fuzz/run.sh >build/logs/fuzz.log 2>&1; then :; else status=1; fi
-  tail -n 3 build/logs/fuzz.log | sed 's/^/   /'
-  summary+=("$(tail -n 1 build/logs/fuzz.log)")
-fi
-
-# ---- release: scripts/release.sh made twice and compared ---------------------
-# Both zips built twice (two folders, a few seconds apart) must be
-# byte-identical; then both unpacked programs run the end-to-end tests
-# under Wine with the driver of the windows-x64 stage.
-echo "== release"
-e2e_build=build/mingw-x64
-[ -f $e2e_build/tests/e2e/velkaris_e2e.exe ] || e2e_build=""
-if JOBS=$JOBS tests/release/reproducible.sh $e2e_build >build/logs/release.log 2>&1; then :; else status=1; fi
-summary+=("$(tail -n 1 build/logs/release.log)")
-head -n -1 build/logs/release.log | tail -n 20 | sed 's/^/   /'
-# ---- end of release ------------------------------------------------------------
+# no-sse2: the native tests built with the i686 program's code generation
+# for 32-bit Linux, run under qemu-i386 -cpu pentium2 (no SSE, no SSE2: each
+# one is SIGILL), after probes that prove the model refuses them; then the
+# run-time choice's test under -cpu pentium3 (SSE, no SSE2).
+wanted no-sse2 && script_stage no-sse2 tests/no-sse2/run.sh
+wanted fuzz && script_stage fuzz tests/fuzz/run.sh
+# release: scripts/release.sh made twice, in two folders a few seconds
+# apart, must give byte-identical zips; then both unpacked engines play
+# refereed games and both unpacked games pass the end-to-end tests under
+# Wine, with the driver of the windows-x64 build (without it the stage fails).
+wanted release && script_stage release tests/release/reproducible.sh build/mingw-x64
 
 echo
 echo "== summary"

@@ -3,7 +3,12 @@
 # dpkg-query, apt-cache, apt-get, sudo and id, so that nothing is installed:
 # which packages each group asks apt for, that the clang runtime follows the
 # clang of the machine, that nothing runs when nothing is missing, and that
-# a user who is not root goes through sudo or is told why not.
+# a user who is not root goes through sudo or is told why not. Then without
+# apt and dpkg, against stand-in tools on the path and a stand-in root laid
+# out as Debian installs the packages: that all of it there lets the script
+# go on, and that what is missing is named with its Debian package; and
+# against this machine itself, with apt and dpkg hidden, after the script
+# has installed everything here.
 # shellcheck disable=SC2016  # the stand-ins' code is written in single quotes
 set -uo pipefail
 script=$(cd "$(dirname "$0")/../.." && pwd)/scripts/install-deps.sh
@@ -40,7 +45,7 @@ run() {
   case=$1
   shift
   : >"$work/log"
-  out=$(LOG=$work/log PATH=$bin "$BASH" "$script" "$@" 2>&1)
+  out=$(LOG=$work/log PATH=${RUN_PATH:-$bin} "$BASH" "$script" "$@" 2>&1)
   rc=$?
   calls=$(<"$work/log")
   installs=$(sed -n 's/^apt-get install .*--no-install-recommends //p' "$work/log" | tr ' ' '\n' | grep . | sort)
@@ -93,6 +98,66 @@ grep -q "cmake" <<<"$out" || fail "does not say what is missing: $out"
 export FAKE_UID=0
 run "no such group" tests
 [ $rc -eq 2 ] && [ -z "$calls" ] || fail "exit $rc, ran: $(flat "${calls:-nothing}")"
+
+# ---- without apt and dpkg ----------------------------------------------------
+# The commands on the path and the files, as Debian 12's packages install them.
+noapt=$work/noapt
+mkdir -p "$noapt"
+for tool in grep sed head tr; do ln -s "$(command -v $tool)" "$noapt/$tool"; done
+for tool in cmake make x86_64-w64-mingw32-g++-posix g++ clang-format valgrind clang++ \
+  i686-w64-mingw32-g++-posix Xvfb convert zip unzip python3 groff qemu-i386; do
+  printf '#!%s\nexit 0\n' "$BASH" >"$noapt/$tool"
+done
+printf '#!%s\necho "Debian clang version 14.0.6"\n' "$BASH" >"$noapt/clang"
+chmod +x "$noapt"/*
+root=$work/root
+for f in /usr/lib/wine/wine64 /usr/lib/wine/wineserver /usr/lib/wine/wine \
+  /usr/lib/i386-linux-gnu/wine/i386-windows/kernel32.dll \
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/src/googletest/CMakeLists.txt \
+  /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake \
+  /usr/lib/x86_64-linux-gnu/cmake/benchmark/benchmarkConfig.cmake \
+  /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a \
+  /usr/lib/gcc/x86_64-linux-gnu/12/32/libstdc++.a /usr/lib32/libc.a \
+  /usr/games/stockfish /usr/games/polyglot; do
+  mkdir -p "$root${f%/*}" && : >"$root$f"
+done
+export RUN_PATH=$noapt VELKARIS_DEPS_ROOT=$root FAKE_UID=1000
+
+run "no apt, everything there"
+[ $rc -eq 0 ] && [ -z "$calls" ] && [ -z "$out" ] || fail "exit $rc, ran: $(flat "${calls:-nothing}"), said: ${out:-nothing}"
+
+# One command, one file of a package with two, and the clang runtime gone.
+rm "$noapt/i686-w64-mingw32-g++-posix" "$root/usr/lib/wine/wineserver" \
+  "$root/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
+run "no apt, three packages missing"
+[ $rc -ne 0 ] || fail "exit 0: $out"
+[ -z "$calls" ] || fail "ran: $(flat "$calls")"
+for want in "i686-w64-mingw32-g++-posix (Debian: g++-mingw-w64-i686-posix)" \
+  "/usr/lib/wine/wineserver or wineserver (Debian: wine64)" \
+  "libclang_rt.fuzzer*.a (Debian: libclang-rt-14-dev)"; do
+  grep -qF -- "$want" <<<"$out" || fail "does not name '$want': $out"
+done
+[ "$(grep -c 'Debian:' <<<"$out")" -eq 3 ] || fail "names other packages than the three: $out"
+grep -q "wine64 (Debian" <<<"$out" && fail "names the wine64 that is there: $out"
+run "no apt, play, the test group's packages missing" play
+[ $rc -ne 0 ] && [[ $out == *"(Debian: wine64)"* ]] && [[ $out != *mingw-w64-i686* ]] || fail "exit $rc: $out"
+: >"$root/usr/lib/wine/wineserver"
+run "no apt, play, its packages there" play
+[ $rc -eq 0 ] || fail "exit $rc: $out"
+
+# This machine, as the script left it, with its apt and dpkg out of sight.
+here=$work/here
+mkdir -p "$here"
+IFS=: read -r -a dirs <<<"$PATH"
+for d in "${dirs[@]}" /usr/games; do
+  for t in "$d"/*; do
+    [ -x "$t" ] && [ ! -e "$here/${t##*/}" ] && ln -s "$t" "$here/${t##*/}"
+  done
+done
+rm -f "$here"/apt-get "$here"/dpkg "$here"/dpkg-query
+RUN_PATH=$here VELKARIS_DEPS_ROOT=""
+run "no apt, this machine after install-deps.sh"
+[ $rc -eq 0 ] || fail "exit $rc: $out"
 
 [ $fails -eq 0 ] && echo "install-deps.sh: all cases pass"
 [ $fails -eq 0 ]

@@ -12,10 +12,13 @@ set -uo pipefail
 driver=$1 velkaris=$2 recorder=$3 artifacts=$4
 shift 4
 
+# Debian's Wine, or else the one on the path (as scripts/wine-run.sh finds it).
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
-for tool in "$WINE" "$WINESERVER" "$(command -v Xvfb || true)"; do
-  [ -x "$tool" ] || { echo "e2e: missing $tool (run scripts/install-deps.sh)"; exit 1; }
+[ -x "$WINE" ] || WINE=$(command -v wine64 || true)
+[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver || true)
+for tool in "wine64:$WINE" "wineserver:$WINESERVER" "Xvfb:$(command -v Xvfb || true)"; do
+  [ -x "${tool#*:}" ] || { echo "e2e: missing ${tool%%:*} (run scripts/install-deps.sh)"; exit 1; }
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaris-e2e.XXXXXX")

@@ -9,18 +9,24 @@
 # repository's LICENSE with CRLF line ends), and both programs stripped,
 # without a time stamp or a build path. Each unpacked engine then plays a
 # refereed game against Stockfish under Wine; with E2E_BUILD (a mingw-x64
-# build folder holding the end-to-end driver and recorder, whose web
-# addresses the release is built with), both unpacked games pass the
-# end-to-end tests under Wine.
+# build folder holding the end-to-end driver and recorder, which must be
+# there, and whose web addresses the release is built with), both unpacked
+# games pass the end-to-end tests under Wine; without it the summary says
+# that they did not run.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$PWD
 e2e_build=${1:-}
+for f in velkaris_e2e.exe velkaris_e2e_recorder.exe; do
+  [ -z "$e2e_build" ] || [ -f "$e2e_build/tests/e2e/$f" ] ||
+    { echo "release: FAILED: no $e2e_build/tests/e2e/$f for the end-to-end run (build its preset first)"; exit 1; }
+done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaris-repro.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail=0
-problem() { echo "reproducible: $*"; fail=1; }
+first=""  # the first problem, named by the summary
+problem() { echo "reproducible: $*"; [ -n "$first" ] || first=$*; fail=1; }
 
 # The web addresses built in: those the end-to-end driver expects, or else
 # the build's defaults, as release.sh reports them. Either way they must be
@@ -127,6 +133,7 @@ if [ $fail -eq 0 ]; then
 fi
 
 e2e=""
+[ -n "$e2e_build" ] || e2e=", no end-to-end run (no E2E_BUILD given)"
 if [ -n "$e2e_build" ] && [ $fail -eq 0 ]; then
   for arch in x64 x86; do
     log=$work/e2e-$arch.log
@@ -145,6 +152,6 @@ fi
 if [ $fail -eq 0 ]; then
   echo "release $version: $same$engines$e2e"
 else
-  echo "release $version: FAILED"
+  echo "release $version: FAILED: $first"
 fi
 exit $fail
