@@ -587,7 +587,13 @@ TEST_F(E2E, OnlineButtonsHandTheAddressesToTheBrowser) {
     press(ID_ONLINE_RU);
     EXPECT_EQ(urlLog(1), (std::vector<std::string>{VELKARIS_URL_RU}));
     press(ID_ONLINE_EU);
-    EXPECT_EQ(urlLog(2), (std::vector<std::string>{VELKARIS_URL_RU, VELKARIS_URL_EU}));
+    const std::vector<std::string> opened = urlLog(2);
+    EXPECT_EQ(opened, (std::vector<std::string>{VELKARIS_URL_RU, VELKARIS_URL_EU}));
+    // Said in the log, so that a run over a released program shows the
+    // addresses it hands to the shell.
+    std::printf("the online buttons opened:");
+    for (const std::string& url : opened) std::printf(" %s", url.c_str());
+    std::printf("\n");
     // The board and the status line stay as they were (the pressed button
     // itself now shows the focus).
     waitIdle(app.hwnd);

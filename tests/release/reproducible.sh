@@ -140,8 +140,9 @@ if [ -n "$e2e_build" ] && [ $fail -eq 0 ]; then
     if tests/e2e/run.sh "$e2e_build/tests/e2e/velkaris_e2e.exe" "$work/unpacked1/$arch/velkaris.exe" \
       "$e2e_build/tests/e2e/velkaris_e2e_recorder.exe" "$work/e2e-artifacts-$arch" >"$log" 2>&1; then
       passed=$(tr -d '\r' <"$log" | sed -n 's/^\[  PASSED  \] \(.*\)\.$/\1 passed/p')
-      echo "reproducible: the unpacked windows-$arch program passes the end-to-end tests: $passed"
-      e2e="$e2e, $arch e2e $passed"
+      opened=$(tr -d '\r' <"$log" | sed -n 's/^the online buttons opened: //p')
+      echo "reproducible: the unpacked windows-$arch program passes the end-to-end tests: $passed; its online buttons opened $opened"
+      e2e="$e2e, $arch e2e $passed (the online buttons opened $opened)"
     else
       tail -n 30 "$log"
       problem "the unpacked windows-$arch program fails the end-to-end tests"
