@@ -73,7 +73,7 @@ Candidates likeliestFirst(const Pos& pos, const MoveList& moves);
 
 // NoCount and Count: what the search does at each position it visits,
 // chosen when it is compiled. The game's search counts nothing (NoCount, an
-// empty argument that the calls drop); Count adds one to *nodes for every
+// empty struct whose visit does no work); Count adds one to *nodes for every
 // position visited: every node the search is called on and every leaf that
 // a depth-1 node scores, whether it was proved to have a move or not.
 struct NoCount {

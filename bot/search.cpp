@@ -11,6 +11,11 @@
 // alphabeta's score is the same for every window. Only the bot's choice asks
 // for another order (ordered: captures first), where all it needs is which
 // side of its bound a score lies on (see choose.cpp).
+//
+// The search is built twice, chosen by its counter: the game's counts
+// nothing (botscore::NoCount); the one behind the UCI engine's info line and
+// the bot benchmark counts every position it visits (botscore::Count), the
+// leaves that ReplyTest settles without a call included.
 #include "bot.h"
 #include "core/reply.h"
 #include "core/rules.h"
