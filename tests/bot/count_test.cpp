@@ -48,22 +48,27 @@ TEST(NodeCount, CountedChoiceIsTheGamesChoice) {
     EXPECT_EQ(botSearchNodes(mated, 2), 0);
 }
 
-TEST(NodeCount, CountsOverTheBenchmarkPositions) {
-    // Sums over the benchmark positions, per level. The bot's were counted
-    // by a separate pass of its own, the bot's choice and its ordered search
-    // read literally with a counter (one per call), before the search counted
-    // for itself; the literal choice's are referenceReplyNodes'.
-    const std::int64_t BOT[3] = {887, 2946, 56238};
-    const std::int64_t LITERAL[3] = {887, 32883, 556551};
-    for (int level = 0; level <= 2; ++level) {
-        std::int64_t bot = 0, literal = 0;
-        for (int i = 0; i < BENCH_POSITION_COUNT; ++i) {
-            bot += botSearchNodes(benchPos(i), level);
-            literal += referenceReplyNodes(benchPos(i), level);
-        }
-        EXPECT_EQ(bot, BOT[level]) << "level " << level;
-        EXPECT_EQ(literal, LITERAL[level]) << "level " << level;
-    }
+// Sums over the benchmark positions, per level. The bot's were counted by a
+// separate pass of its own, the bot's choice and its ordered search read
+// literally with a counter (one per call), before the search counted for
+// itself; the literal choice's (a full window for every candidate) are the
+// reference's.
+std::int64_t sumOverTheSuite(std::int64_t (*count)(const Pos&, int), int level) {
+    std::int64_t sum = 0;
+    for (int i = 0; i < BENCH_POSITION_COUNT; ++i) sum += count(benchPos(i), level);
+    return sum;
+}
+
+TEST(NodeCount, BotCountsOverTheBenchmarkPositions) {
+    const std::int64_t EXPECTED[3] = {887, 2946, 56238};
+    for (int level = 0; level <= 2; ++level)
+        EXPECT_EQ(sumOverTheSuite(botSearchNodes, level), EXPECTED[level]) << level;
+}
+
+TEST(NodeCount, LiteralCountsOverTheBenchmarkPositions) {
+    const std::int64_t EXPECTED[3] = {887, 32883, 556551};
+    for (int level = 0; level <= 2; ++level)
+        EXPECT_EQ(sumOverTheSuite(referenceReplyNodes, level), EXPECTED[level]) << level;
 }
 
 }  // namespace
