@@ -2,6 +2,8 @@
 // fixed-depth alpha-beta search and the choice of the bot's reply.
 #pragma once
 
+#include <cstdint>
+
 #include "core/chess.h"
 
 // Scores are signed 32-bit, from White's point of view.
@@ -48,3 +50,15 @@ struct BotChoice {
 // botChoice is chooseBotMove telling also how the move was chosen: the same
 // move from the same draws of rand().
 BotChoice botChoice(const Pos& pos, int level);
+
+// botChoiceCounted is botChoice (the same reply from the same draws) that
+// also counts the positions its search visits into nodes: one for every
+// candidate's child and one for every position searched below it, a leaf
+// included; 0 for a random reply or none. The game calls botChoice, whose
+// search counts nothing.
+BotChoice botChoiceCounted(const Pos& pos, int level, std::int64_t& nodes);
+
+// botSearchNodes returns the number of positions that the searched reply at
+// this level (for level 0 its searching half) visits, counted as
+// botChoiceCounted counts them; it draws nothing.
+std::int64_t botSearchNodes(const Pos& pos, int level);

@@ -4,6 +4,7 @@
 // every leaf.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "bot.h"
@@ -70,22 +71,40 @@ struct Candidates {
 };
 Candidates likeliestFirst(const Pos& pos, const MoveList& moves);
 
+// NoCount and Count: what the search does at each position it visits,
+// chosen when it is compiled. The game's search counts nothing (NoCount, an
+// empty struct whose visit does no work); Count adds one to *nodes for every
+// position visited: every node the search is called on and every leaf that
+// a depth-1 node scores, whether it was proved to have a move or not.
+struct NoCount {
+    void visit() const {}
+};
+struct Count {
+    std::int64_t* nodes;
+    void visit() const { ++*nodes; }
+};
+
 // search is alphabeta for a position whose evaluate(pos) is score.
 // byLegalMove: pos was made by a legal move (from genLegal) of the side not
 // to move, whose king (the first in index order) is therefore not in check.
 // ordered: every node tries its captures first, then its other moves, each
 // in list order. The score is then that of alphabeta only where alphabeta's
 // is exact (strictly inside the window); outside it, it lies on the same
-// side of the window, which is all that the bot's choice asks.
-int search(const Pos& pos, int depth, int alpha, int beta, int score, bool byLegalMove, bool ordered);
+// side of the window, which is all that the bot's choice asks. counter
+// visits pos and every position below it that the search reaches.
+template <class Counter = NoCount>
+int search(const Pos& pos, int depth, int alpha, int beta, int score, bool byLegalMove, bool ordered,
+           Counter counter = Counter{});
 
 // Lowest: lowestLeaf's answer, the index of a move and its child's score.
 // lowestLeaf returns the index, in moves (the legal moves of pos, whose
 // evaluate is score), of the first move whose child has the lowest depth-0
-// score (its evaluation, or its mate or stalemate score), and that score.
+// score (its evaluation, or its mate or stalemate score), and that score;
+// counter visits every child.
 struct Lowest {
     int index, score;
 };
-Lowest lowestLeaf(const Pos& pos, const MoveList& moves, int score);
+template <class Counter = NoCount>
+Lowest lowestLeaf(const Pos& pos, const MoveList& moves, int score, Counter counter = Counter{});
 
 }  // namespace botscore

@@ -19,7 +19,6 @@
 
 #include "bot/bot.h"
 #include "core/rules.h"
-#include "tools/node_count.h"
 #include "tools/notation.h"
 
 #include "velkaris/version.h"  // made by the build
@@ -296,7 +295,8 @@ UciReply uciReply(const StdPos& s, int level) {
     UciReply r{};
     const bool mirror = s.pos.side == WHITE;  // the bot plays Black: White's turn is played mirrored
     const Pos pos = mirror ? mirrored(s.pos) : s.pos;
-    const BotChoice c = botChoice(pos, level);
+    std::int64_t searched = 0;  // the positions that the reply's search visits, for the info line
+    const BotChoice c = botChoiceCounted(pos, level, searched);
     if (c.move.from != c.move.to) {
         r.move = mirror ? mirroredMove(c.move) : c.move;
         r.random = c.random;
@@ -316,7 +316,7 @@ UciReply uciReply(const StdPos& s, int level) {
     int v = c.score;
     if (!r.random && !r.enPassantOnly) {
         r.depth = botDepth(level);
-        r.nodes = searchedReplyNodes(pos, level, true);
+        r.nodes = searched;
     } else {
         const Pos after = playStandard(s, r.move).pos;
         r.depth = 1;

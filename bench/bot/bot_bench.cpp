@@ -8,11 +8,13 @@
 // positions, mean and largest nodes per reply, and nodes per second as the
 // suite's nodes over the suite's time.
 //
-// Nodes are the positions the search visits, counted once per position by a
-// separate counting pass (node_count.h), never inside the timed bot: the
-// bot's choice takes the likeliest candidates first and bounds each by the
-// best score so far, and visits fewer than the literal choice, which gives
-// each a full window. Level 0 is seeded with srand(LEVEL0_SEED) at the start
+// Nodes are the positions the search visits, counted once per position
+// before anything is timed, by the bot's own search built to count
+// (botSearchNodes) and by the literal choice with a counter
+// (referenceReplyNodes); the timed chooseBotMove counts nothing. The bot's
+// choice takes the likeliest candidates first and bounds each by the best
+// score so far, and visits fewer than the literal choice, which gives each a
+// full window. Level 0 is seeded with srand(LEVEL0_SEED) at the start
 // of every benchmark run, so its mix of random replies (no search, no node)
 // and searched ones depends only on the number of iterations; its node count
 // replays the same draws.
@@ -32,7 +34,6 @@
 #include "bot/bot.h"
 #include "core/rules.h"
 #include "tests/support/reference_rules.h"
-#include "tools/node_count.h"
 
 namespace {
 
@@ -159,17 +160,12 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Count the nodes first, and check that the counting pass walks the
-    // tree of the real search.
+    // Count the nodes first.
     for (int i = 0; i < BENCH_POSITION_COUNT; ++i) {
         const Pos pos = benchPos(i);
         for (int level = 0; level < LEVELS; ++level) {
-            if (!checkNodeCount(pos, level)) {
-                std::fprintf(stderr, "node count does not follow the search: position %d level %d\n", i, level);
-                return 1;
-            }
-            gSearchedNodes[0][level][i] = searchedReplyNodes(pos, level, true);
-            gSearchedNodes[1][level][i] = searchedReplyNodes(pos, level, false);
+            gSearchedNodes[0][level][i] = botSearchNodes(pos, level);
+            gSearchedNodes[1][level][i] = referenceReplyNodes(pos, level);
         }
     }
 

@@ -2,10 +2,12 @@
 // readings (tests/support/reference_rules.h), which generate the full move
 // list at every node, the leaves included. The real search only asks at a
 // leaf whether a legal move exists; these tests show that it returns the
-// same score for every position, depth and window, inside or outside it.
+// same score for every position, depth and window, inside or outside it,
+// and that, built to count, it visits as many positions as the literal one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "bot/bot.h"
@@ -47,13 +49,20 @@ std::vector<Window> windowsAround(int v) {
 
 // compareAt checks every window at one depth and counts the results that
 // lie outside their window, so that the fail-soft cases are known to occur.
+// The search built to count walks the same tree in list order: the same
+// score, and one position per call of the reference, the leaves that the
+// search proves to have a move without a call included.
 void compareAt(int depth, const std::vector<Pos>& positions, int* outside) {
     for (const Pos& p : positions) {
         const int v = referenceAlphabeta(p, depth, -INF, INF);
         for (const Window& w : windowsAround(v)) {
+            std::int64_t visited = 0, literal = 0;
             const int got = alphabeta(p, depth, w.alpha, w.beta);
-            ASSERT_EQ(got, referenceAlphabeta(p, depth, w.alpha, w.beta))
+            ASSERT_EQ(got, referenceAlphabeta(p, depth, w.alpha, w.beta, &literal))
                 << "depth " << depth << " window " << w.alpha << " " << w.beta << " side " << p.side;
+            ASSERT_EQ(botscore::search(p, depth, w.alpha, w.beta, evaluate(p), false, false, botscore::Count{&visited}),
+                      got);
+            ASSERT_EQ(visited, literal) << "depth " << depth << " window " << w.alpha << " " << w.beta;
             if (w.alpha < w.beta && (got <= w.alpha || got >= w.beta)) ++*outside;
         }
     }

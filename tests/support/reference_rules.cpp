@@ -120,7 +120,8 @@ MoveList referenceGenLegal(const Pos& p) {
     return result;
 }
 
-int referenceAlphabeta(const Pos& pos, int depth, int alpha, int beta) {
+int referenceAlphabeta(const Pos& pos, int depth, int alpha, int beta, std::int64_t* nodes) {
+    if (nodes) ++*nodes;
     const MoveList moves = referenceGenLegal(pos);
     if (moves.empty()) {
         const int k = findKing(pos, pos.side);
@@ -131,7 +132,7 @@ int referenceAlphabeta(const Pos& pos, int depth, int alpha, int beta) {
     if (pos.side == WHITE) {
         int best = -999999;
         for (const Move& m : moves) {
-            const int s = referenceAlphabeta(applyMove(pos, m), depth - 1, alpha, beta);
+            const int s = referenceAlphabeta(applyMove(pos, m), depth - 1, alpha, beta, nodes);
             if (s > best) best = s;
             if (s > alpha) alpha = s;
             if (alpha >= beta) break;
@@ -140,7 +141,7 @@ int referenceAlphabeta(const Pos& pos, int depth, int alpha, int beta) {
     }
     int best = 999999;
     for (const Move& m : moves) {
-        const int s = referenceAlphabeta(applyMove(pos, m), depth - 1, alpha, beta);
+        const int s = referenceAlphabeta(applyMove(pos, m), depth - 1, alpha, beta, nodes);
         if (s < best) best = s;
         if (s < beta) beta = s;
         if (alpha >= beta) break;
@@ -148,18 +149,25 @@ int referenceAlphabeta(const Pos& pos, int depth, int alpha, int beta) {
     return best;
 }
 
-Move referenceChooseBotMove(const Pos& pos, int level, const int* draws) {
+Move referenceChooseBotMove(const Pos& pos, int level, const int* draws, std::int64_t* nodes) {
     const MoveList moves = referenceGenLegal(pos);
     Move choice = moves[0];
     if (level == 0 && draws[0] % 100 < 50) return moves[draws[1] % moves.size()];
     const int d = level == 0 ? 1 : level == 1 ? 2 : 3;
     int best = 999999;
     for (const Move& m : moves) {
-        const int s = referenceAlphabeta(applyMove(pos, m), d - 1, -999999, 999999);
+        const int s = referenceAlphabeta(applyMove(pos, m), d - 1, -999999, 999999, nodes);
         if (s < best) {
             best = s;
             choice = m;
         }
     }
     return choice;
+}
+
+std::int64_t referenceReplyNodes(const Pos& pos, int level) {
+    const int searched[2] = {50, 0};  // level 0's draw for the searching half
+    std::int64_t nodes = 0;
+    referenceChooseBotMove(pos, level, searched, &nodes);
+    return nodes;
 }
