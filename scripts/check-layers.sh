@@ -4,8 +4,9 @@
 #   core/   the rules: its own headers and the standard library only (and the
 #           compiler's CPU intrinsics, for the board reader chosen at run time)
 #   bot/    core/ and itself; bot/score.h is the bot's inside and stays there
-#   game/   core/, bot/ and itself; the platform only through game/platform.h
-#   tools/  core/, bot/bot.h and itself; no window system
+#   game/   core/, bot/bot.h and itself; the platform only through game/platform.h
+#   tools/  core/, bot/bot.h, the configured velkaris/version.h and itself;
+#           no window system
 #   ui/     the only folder that includes <windows.h>
 #   bench/  core/, bot/bot.h, tools/, the literal reference of tests/support/ and itself
 # Tests may reach inside any layer (tests/bot checks bot/score.h directly).
@@ -43,7 +44,7 @@ check() {
 check core 'core/|[a-z_]+\.h"' "$PLATFORM"
 check bot 'core/|bot/|[a-z_]+\.h"' "$PLATFORM"
 check game 'core/|bot/bot\.h"|game/' "$PLATFORM"
-check tools 'core/|bot/bot\.h"|tools/' 'windows\.h|shellapi\.h|commctrl\.h|winuser\.h'
+check tools 'core/|bot/bot\.h"|tools/|velkaris/version\.h"' 'windows\.h|shellapi\.h|commctrl\.h|winuser\.h'
 check bench 'core/|bot/bot\.h"|tools/|bench/|tests/support/' 'windows\.h|shellapi\.h|commctrl\.h|winuser\.h'
 # core/ and bot/ name their own headers bare: those must be their own.
 for folder in core bot; do
