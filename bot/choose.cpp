@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "bot.h"
+#include "choice_impl.h"
 #include "core/rules.h"
 #include "score.h"
 
@@ -59,61 +60,6 @@ int botDepth(int level) {
     return 3;
 }
 
-namespace {
-
-// searchedChoice is the searched reply at this level from moves, the legal
-// moves of pos (at least one); counter visits every candidate's child and
-// every position searched below it.
-template <class Counter>
-BotChoice searchedChoice(const Pos& pos, const MoveList& moves, int level, Counter counter) {
-    const int d = botDepth(level);
-    const int score = evaluate(pos);
-    if (d == 1) {  // the children are leaves
-        const botscore::Lowest lowest = botscore::lowestLeaf(pos, moves, score, counter);
-        return BotChoice{moves[lowest.index], false, lowest.score};
-    }
-
-    // Candidates taken by their own change of the score, lowest first.
-    const botscore::Candidates cand = botscore::likeliestFirst(pos, moves);
-    int best = INF, chosen = -1;
-    for (const int i : cand.order) {
-        const int beta = chosen < 0 ? INF : i < chosen ? best + 1 : best;
-        const Pos child = applyMove(pos, moves[i]);
-        const int s = botscore::search(child, d - 1, -INF, beta, score + cand.delta[static_cast<std::size_t>(i)], true,
-                                       true, counter);
-        if (s < best || (s == best && i < chosen)) {
-            best = s;
-            chosen = i;
-        }
-    }
-    return BotChoice{moves[chosen], false, best};  // the winner's score comes back exact
-}
-
-// choice is botChoice with the searched reply's positions visited by counter.
-template <class Counter>
-BotChoice choice(const Pos& pos, int level, Counter counter) {
-    const MoveList moves = genLegal(pos);
-    if (moves.empty()) return BotChoice{Move{0, 0, 0}, false, 0};  // outside the contract: nothing to choose from
-
-    // Level 0 plays a random legal move half of the time, unsearched.
-    if (level == 0 && std::rand() % 100 < 50) return BotChoice{moves[std::rand() % moves.size()], true, 0};
-    return searchedChoice(pos, moves, level, counter);
-}
-
-}  // namespace
-
-BotChoice botChoice(const Pos& pos, int level) { return choice(pos, level, botscore::NoCount{}); }
-
-BotChoice botChoiceCounted(const Pos& pos, int level, std::int64_t& nodes) {
-    nodes = 0;
-    return choice(pos, level, botscore::Count{&nodes});
-}
-
-std::int64_t botSearchNodes(const Pos& pos, int level) {
-    const MoveList moves = genLegal(pos);
-    std::int64_t nodes = 0;
-    if (!moves.empty()) searchedChoice(pos, moves, level, botscore::Count{&nodes});
-    return nodes;
-}
+BotChoice botChoice(const Pos& pos, int level) { return botchoice::choice(pos, level, botscore::NoCount{}); }
 
 Move chooseBotMove(const Pos& pos, int level) { return botChoice(pos, level).move; }
