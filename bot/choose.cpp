@@ -33,7 +33,6 @@
 // changes: lowestLeaf scores them all in list order with the search's test
 // for a legal move.
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "bot.h"

@@ -12,6 +12,7 @@
 #   finds there into build/windows and runs the program directly.
 set -euo pipefail
 . "$(dirname "$0")/no-aslr.sh"  # Wine without address-space randomisation (nothing on Windows)
+. "$(dirname "$0")/wine-tools.sh"  # WINE and the shared settings
 cd "$(dirname "$0")/.."
 
 case "$(uname -s)" in
@@ -35,13 +36,12 @@ cmake --build --preset play -j "$(nproc 2>/dev/null || echo 2)"
 exe=build/play/ui/velkaris.exe
 
 export WINEPREFIX=${VELKARIS_PLAY_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/velkaris-wine}
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+[ -n "$WINE" ] || { echo "play.sh: Wine is not installed (run scripts/install-deps.sh play)" >&2; exit 1; }
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Setting up a Wine prefix in $WINEPREFIX (once)..."
   mkdir -p "$WINEPREFIX"
-  /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 ||
+  "$WINE" wineboot -i >/dev/null 2>&1 ||
     { echo "play.sh: Wine could not set up $WINEPREFIX; remove it and try again" >&2; exit 1; }
 fi
 echo "Starting $exe under Wine"
-exec /usr/lib/wine/wine64 "$exe"
+exec "$WINE" "$exe"

@@ -19,16 +19,11 @@
 # not fill syswow64 in; so such a prefix is made again, once.
 set -euo pipefail
 . "$(dirname "$0")/no-aslr.sh"  # Wine without address-space randomisation
+. "$(dirname "$0")/wine-tools.sh"  # WINE, WINESERVER and the shared settings
 prefix=${VELKARIS_WINEPREFIX:-${TMPDIR:-/tmp}/velkaris-wine-$(id -u)}
 export WINEPREFIX=$prefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 
-WINE=/usr/lib/wine/wine64
-WINESERVER=/usr/lib/wine/wineserver
-[ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine || true)
-[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver || true)
 if [ -z "$WINE" ] || [ -z "$WINESERVER" ]; then
   echo "wine-run.sh: Wine is not installed (run scripts/install-deps.sh)" >&2
   exit 127

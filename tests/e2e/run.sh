@@ -9,22 +9,16 @@
 # prefix takes several.
 set -uo pipefail
 . "$(dirname "$0")/../../scripts/no-aslr.sh"  # Wine without address-space randomisation
+. "$(dirname "$0")/../../scripts/wine-tools.sh"  # WINE, WINESERVER and the shared settings
 driver=$1 velkaris=$2 recorder=$3 artifacts=$4
 shift 4
 
-# Debian's Wine, or else the one on the path (as scripts/wine-run.sh finds it).
-WINE=/usr/lib/wine/wine64
-WINESERVER=/usr/lib/wine/wineserver
-[ -x "$WINE" ] || WINE=$(command -v wine64 || true)
-[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver || true)
 for tool in "wine64:$WINE" "wineserver:$WINESERVER" "Xvfb:$(command -v Xvfb || true)"; do
   [ -x "${tool#*:}" ] || { echo "e2e: missing ${tool%%:*} (run scripts/install-deps.sh)"; exit 1; }
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaris-e2e.XXXXXX")
 export WINEPREFIX=$work/prefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 xvfb_pid=""
 cleanup() {
   "$WINESERVER" -k >/dev/null 2>&1 || true

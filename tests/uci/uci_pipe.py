@@ -165,10 +165,7 @@ def check_session(argv, timeout, startup):
             rest = got[1:-1]
             if rest != reference and any(not g.startswith(b"info string ") for g in rest):
                 raise Failure(f"{line!r} was answered {got[:-1]}: only info strings, or a go's answer, may follow")
-            if cut:
-                unchanged(line, expected, f"not the position of {cut!r}")
-            else:
-                unchanged(line)
+            unchanged(line, expected, f"not the position of {cut!r}" if cut else "level or position changed")
 
         # A promotion piece in upper case, as some chess programs write it,
         # answers as the lower-case one.
