@@ -11,12 +11,19 @@
 #   no-sse2      the native tests built for 32-bit Linux as the i686 program
 #                is built, run under qemu-i386 on an emulated processor
 #                without SSE2 (tests/no-sse2/run.sh)
+#   big-endian   the native unit tests and the engine's pipe session built
+#                for s390x, a big-endian machine, run under qemu-s390x
+#                (tests/big-endian/run.sh)
 #   fuzz         the fuzzer over the FEN reader and the engine commands,
 #                time-bounded (tests/fuzz/run.sh)
 #   release      the release made twice and compared byte for byte, and both
 #                unpacked programs through the engine games and the
 #                end-to-end tests (tests/release/reproducible.sh, with the
 #                driver of the windows-x64 build)
+#   first-run    a bare Debian 12 root: this commit cloned into it, the
+#                README's play command's first run must show the window,
+#                then the rest installed and the native stage passed there
+#                (tests/first-run/run.sh)
 # Given stage names, it runs only those (in the order above); JOBS sets the
 # parallel jobs of the builds and of CTest (default: the processors).
 # Ends with each stage's summary line; the exit status is 0 only if every
@@ -31,7 +38,7 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-STAGES=(native sanitizers windows-x64 windows-x86 no-sse2 fuzz release)
+STAGES=(native sanitizers windows-x64 windows-x86 no-sse2 big-endian fuzz release first-run)
 [ $# -eq 0 ] && set -- "${STAGES[@]}"
 for s in "$@"; do
   case " ${STAGES[*]} " in
@@ -156,12 +163,14 @@ wine_stage windows-x86 mingw-x86
 # one is SIGILL), after probes that prove the model refuses them; then the
 # run-time choice's test under -cpu pentium3 (SSE, no SSE2).
 wanted no-sse2 && script_stage no-sse2 tests/no-sse2/run.sh
+wanted big-endian && script_stage big-endian tests/big-endian/run.sh
 wanted fuzz && script_stage fuzz tests/fuzz/run.sh
 # release: scripts/release.sh made twice, in two folders a few seconds
 # apart, must give byte-identical zips; then both unpacked engines play
 # refereed games and both unpacked games pass the end-to-end tests under
 # Wine, with the driver of the windows-x64 build (without it the stage fails).
 wanted release && script_stage release tests/release/reproducible.sh build/mingw-x64
+wanted first-run && script_stage first-run tests/first-run/run.sh
 
 echo
 echo "== summary"
