@@ -6,8 +6,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
+#include "cell_words.h"
 #include "chess.h"
 
 // x86 targets. SSE2 is there on every x86-64 processor; a 32-bit build that
@@ -366,16 +366,15 @@ Kinds kindsOf(const BoardSets& s) {
 }
 
 // readBoardPortable gathers the four planes in plain C++. Each row of eight
-// cells is read as one 64-bit word (the targets are little-endian, so cell c
-// of the row is byte c); the multiplication moves bit 0 of byte c to bit
-// 56 + c without carries.
+// cells is read as one 64-bit word, cell c of the row its byte c
+// (cellWord64); the multiplication moves bit 0 of byte c to bit 56 + c
+// without carries.
 inline BoardSets readBoardPortable(const std::int8_t* board) {
     constexpr Bits LOW_BITS = 0x0101010101010101ull;
     constexpr Bits GATHER = 0x0102040810204080ull;
     BoardSets s{0, 0, 0, 0};
     for (int row = 0; row < 8; ++row) {
-        Bits w;
-        std::memcpy(&w, board + row * 8, 8);
+        const Bits w = cellWord64(board + row * 8);
         s.low0 |= (((w >> 0) & LOW_BITS) * GATHER >> 56) << (row * 8);
         s.low1 |= (((w >> 1) & LOW_BITS) * GATHER >> 56) << (row * 8);
         s.low2 |= (((w >> 2) & LOW_BITS) * GATHER >> 56) << (row * 8);
@@ -401,9 +400,8 @@ inline BoardSets readBoardHalves(const std::int8_t* board) {
     for (int h = 0; h < 2; ++h) {
         std::uint32_t low0 = 0, low1 = 0, low2 = 0, sign = 0;
         for (int row = 0; row < 4; ++row) {
-            std::uint32_t w0, w1;
-            std::memcpy(&w0, board + h * 32 + row * 8, 4);
-            std::memcpy(&w1, board + h * 32 + row * 8 + 4, 4);
+            const std::uint32_t w0 = cellWord32(board + h * 32 + row * 8);
+            const std::uint32_t w1 = cellWord32(board + h * 32 + row * 8 + 4);
             const std::uint32_t z = nibbles(w0) | nibbles(w1) << 4;
             low0 |= ((z & PAIRS) * GATHER) >> 24 << (row * 8);
             low1 |= (((z >> 1) & PAIRS) * GATHER) >> 24 << (row * 8);

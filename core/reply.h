@@ -7,8 +7,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
+#include "cell_words.h"
 #include "chess.h"
 #include "rules.h"
 
@@ -132,16 +132,14 @@ struct ReplyTest {
     }
 
     // onlyKing returns the square of the one cell of b holding code, or -1
-    // when none or several do. Four cells at a time (the targets are
-    // little-endian: cell q + i is byte i of the word): a cell equal to code
-    // is a zero byte of w ^ code, whose top bit stays clear in the sum below.
+    // when none or several do. Four cells at a time, cell q + i byte i of the
+    // word (cellWord32): a cell equal to code is a zero byte of w ^ code,
+    // whose top bit stays clear in the sum below.
     static int onlyKing(const std::int8_t* b, int code) {
         const std::uint32_t pattern = 0x01010101u * static_cast<std::uint8_t>(code);
         int k = -1;
         for (int q = 0; q < 64; q += 4) {
-            std::uint32_t w;
-            std::memcpy(&w, b + q, 4);
-            const std::uint32_t x = w ^ pattern;
+            const std::uint32_t x = cellWord32(b + q) ^ pattern;
             std::uint32_t zero = ~(((x & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | x) & 0x80808080u;
             for (; zero; zero &= zero - 1) {
                 if (k >= 0) return -1;
