@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# run.sh: the big-endian stage. The native unit tests and the UCI engine
+# built for 64-bit Linux on s390x, a big-endian machine (preset linux-s390x:
+# clang with Debian's s390x C library and libstdc++, static), run under
+# qemu-s390x:
+#   1. the build
+#   2. the ground: the programs are s390x ones (MSB, IBM S/390), and the
+#      probe, run under qemu-s390x, finds the bytes of a word stored high
+#      byte first and the cell readers compiled for that order (else a run
+#      of the tests below proves nothing about byte order)
+#   3. every test of the build: the core, bot, game, property, soak and
+#      speed tests, and the engine's pipe session (tests/uci/uci_pipe.py:
+#      its table of bad input, its arguments and its banner on a terminal),
+#      the engine started through qemu-s390x
+# Prints a line per step, the last one the stage's summary; exits non-zero
+# on any failure.
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+PRESET=linux-s390x
+BUILD=build/$PRESET
+start=$SECONDS
+
+# fail WHAT [LOG]: the stage's last line says what failed, after the log's end.
+fail() {
+    [ -n "${2:-}" ] && tail -n 30 "$2"
+    echo "big-endian: FAILED: $1"
+    exit 1
+}
+
+# What the build and the run need, by the Debian package of each
+# (scripts/install-deps.sh test installs them all).
+missing=()
+command -v clang++ >/dev/null || missing+=("clang++ (clang)")
+command -v s390x-linux-gnu-ld >/dev/null || missing+=("s390x-linux-gnu-ld (binutils-s390x-linux-gnu)")
+compgen -G "/usr/lib/gcc-cross/s390x-linux-gnu/*/libstdc++.a" >/dev/null ||
+    missing+=("the s390x libstdc++ (libstdc++-12-dev-s390x-cross)")
+command -v qemu-s390x >/dev/null || missing+=("qemu-s390x (qemu-user)")
+[ ${#missing[@]} -eq 0 ] || fail "missing: $(printf '%s, ' "${missing[@]}" | sed 's/, $//') (run scripts/install-deps.sh test)"
+
+mkdir -p "$BUILD"
+{ cmake --preset $PRESET && cmake --build --preset $PRESET -j "$JOBS"; } >"$BUILD/stage-build.log" 2>&1 ||
+    fail "the build (see $BUILD/stage-build.log)" "$BUILD/stage-build.log"
+echo "built in $((SECONDS - start)) s"
+
+# The ground.
+engine=$BUILD/tools/velkaris-engine
+probe=$BUILD/tests/big-endian/velkaris_byte_order_probe
+for program in "$engine" "$probe"; do
+    kind=$(file -b "$program")
+    [[ $kind == *"MSB executable"*"IBM S/390"*"statically linked"* ]] || fail "$program is not an s390x program: $kind"
+done
+echo "programs: ${kind%%,*}, IBM S/390, static"
+seen=$(qemu-s390x "$probe" 2>&1)
+[ "$seen" = "big-endian big-endian" ] ||
+    fail "the probe under qemu-s390x says '$seen' (the machine's byte order, the readers'), not 'big-endian big-endian'"
+echo "under qemu-s390x a word is stored high byte first, and the cell readers read it so"
+
+log=$BUILD/ctest.log
+ctest --preset $PRESET -j "$JOBS" --timeout 600 --no-tests=error >"$log" 2>&1
+status=$?
+if grep -q "tests passed" "$log"; then
+    grep -E "tests passed|The following tests (FAILED|did not run)|^\s+[0-9]+ - " "$log" | tail -n 20
+else
+    tail -n 15 "$log"
+fi
+outcome=$(grep -E 'tests passed' "$log" | tail -n 1 | grep .) ||
+    outcome="no test ran: $({ grep -m 1 'Result:' "$log" || grep -m 1 'Error' "$log"; } | sed 's/^ *//') (see $log)"
+echo "stage time $((SECONDS - start)) s"
+echo "big-endian (s390x under qemu-s390x): $outcome"
+exit $status
