@@ -54,6 +54,8 @@ DEPS=(
   "test groff-base                  groff"
   "test g++-multilib                /usr/lib/gcc/*/*/32/libstdc++.a /usr/lib32/libc.a"
   "test qemu-user                   qemu-i386"
+  "test libstdc++-12-dev-s390x-cross /usr/lib/gcc-cross/s390x-linux-gnu/*/libstdc++.a"
+  "test binutils-s390x-linux-gnu    s390x-linux-gnu-ld"
 )
 RUNTIME=libclang-rt-N-dev
 

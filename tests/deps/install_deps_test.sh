@@ -105,7 +105,7 @@ noapt=$work/noapt
 mkdir -p "$noapt"
 for tool in grep sed head tr; do ln -s "$(command -v $tool)" "$noapt/$tool"; done
 for tool in cmake make x86_64-w64-mingw32-g++-posix g++ clang-format valgrind clang++ \
-  i686-w64-mingw32-g++-posix Xvfb convert zip unzip python3 groff qemu-i386; do
+  i686-w64-mingw32-g++-posix Xvfb convert zip unzip python3 groff qemu-i386 s390x-linux-gnu-ld; do
   printf '#!%s\nexit 0\n' "$BASH" >"$noapt/$tool"
 done
 printf '#!%s\necho "Debian clang version 14.0.6"\n' "$BASH" >"$noapt/clang"
@@ -118,6 +118,7 @@ for f in /usr/lib/wine/wine64 /usr/lib/wine/wineserver /usr/lib/wine/wine \
   /usr/lib/x86_64-linux-gnu/cmake/benchmark/benchmarkConfig.cmake \
   /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a \
   /usr/lib/gcc/x86_64-linux-gnu/12/32/libstdc++.a /usr/lib32/libc.a \
+  /usr/lib/gcc-cross/s390x-linux-gnu/12/libstdc++.a \
   /usr/games/stockfish /usr/games/polyglot; do
   mkdir -p "$root${f%/*}" && : >"$root$f"
 done
