@@ -9,9 +9,13 @@
 #      byte first and the cell readers compiled for that order (else a run
 #      of the tests below proves nothing about byte order)
 #   3. every test of the build: the core, bot, game, property, soak and
-#      speed tests, and the engine's pipe session (tests/uci/uci_pipe.py:
-#      its table of bad input, its arguments and its banner on a terminal),
-#      the engine started through qemu-s390x
+#      speed tests, and the engine's tests of tests/uci, the engine started
+#      through qemu-s390x: its pipe session (the table of bad input, its
+#      arguments, its banner on a terminal), whole games against stockfish
+#      and through polyglot refereed by a separate Stockfish, and engines
+#      started at once
+# The tests that the native build has and this one leaves out are listed in
+# docs/testing.md.
 # Prints a line per step, the last one the stage's summary; exits non-zero
 # on any failure.
 set -uo pipefail
@@ -36,6 +40,8 @@ command -v s390x-linux-gnu-ld >/dev/null || missing+=("s390x-linux-gnu-ld (binut
 compgen -G "/usr/lib/gcc-cross/s390x-linux-gnu/*/libstdc++.a" >/dev/null ||
     missing+=("the s390x libstdc++ (libstdc++-12-dev-s390x-cross)")
 command -v qemu-s390x >/dev/null || missing+=("qemu-s390x (qemu-user)")
+command -v stockfish >/dev/null || [ -x /usr/games/stockfish ] || missing+=("stockfish")
+command -v polyglot >/dev/null || [ -x /usr/games/polyglot ] || missing+=("polyglot")
 [ ${#missing[@]} -eq 0 ] || fail "missing: $(printf '%s, ' "${missing[@]}" | sed 's/, $//') (run scripts/install-deps.sh test)"
 
 mkdir -p "$BUILD"
