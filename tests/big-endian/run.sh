@@ -4,7 +4,8 @@
 # clang with Debian's s390x C library and libstdc++, static), run under
 # qemu-s390x:
 #   1. the build
-#   2. the ground: the programs are s390x ones (MSB, IBM S/390), and the
+#   2. the ground: the programs are static s390x ones (64-bit ELF, big
+#      endian, IBM S/390, no program interpreter), and the
 #      probe, run under qemu-s390x, finds the bytes of a word stored high
 #      byte first and the cell readers compiled for that order (else a run
 #      of the tests below proves nothing about byte order)
@@ -19,7 +20,7 @@
 # Prints a line per step, the last one the stage's summary; exits non-zero
 # on any failure.
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 PRESET=linux-s390x
 BUILD=build/$PRESET
@@ -52,11 +53,20 @@ echo "built in $((SECONDS - start)) s"
 # The ground.
 engine=$BUILD/tools/velkaris-engine
 probe=$BUILD/tests/big-endian/velkaris_byte_order_probe
+# elf PROGRAM: its class, byte order and machine, and whether it asks for a
+# program interpreter (a dynamically linked one does), as readelf reads them.
+elf() {
+    local header
+    header=$(s390x-linux-gnu-readelf -h "$1" 2>&1) || { echo "not an ELF file"; return; }
+    sed -nE 's/^ *(Class|Data|Machine): *//p' <<<"$header" | paste -sd '|' | sed 's/|/, /g'
+    s390x-linux-gnu-readelf -l "$1" | grep -q 'Requesting program interpreter' && echo ", dynamically linked"
+}
+want="ELF64, 2's complement, big endian, IBM S/390"
 for program in "$engine" "$probe"; do
-    kind=$(file -b "$program")
-    [[ $kind == *"MSB executable"*"IBM S/390"*"statically linked"* ]] || fail "$program is not an s390x program: $kind"
+    kind=$(elf "$program" | paste -sd '' -)
+    [ "$kind" = "$want" ] || fail "$program is not a static s390x program: $kind"
 done
-echo "programs: ${kind%%,*}, IBM S/390, static"
+echo "programs: $kind, static"
 seen=$(qemu-s390x "$probe" 2>&1)
 [ "$seen" = "big-endian big-endian" ] ||
     fail "the probe under qemu-s390x says '$seen' (the machine's byte order, the readers'), not 'big-endian big-endian'"
