@@ -21,7 +21,7 @@
 # the stage fails and says which; it never skips. The last line is the
 # summary, and the exit status is the verdict.
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 TREE=$PWD
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 work=$TREE/build/first-run
@@ -108,6 +108,7 @@ mount -t proc proc "$root/proc" || fail "CANNOT MAKE THE ROOT: could not mount /
 mount --rbind /dev "$root/dev" || fail "CANNOT MAKE THE ROOT: could not bind /dev into it"
 mount -t tmpfs tmpfs "$root/dev/shm"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+printf '127.0.0.1 localhost\n127.0.1.1 %s\n' "$(uname -n)" >"$root/etc/hosts"
 # The packages already downloaded here, again, for what the root installs.
 link_cache() { find "$cache" -maxdepth 1 -name '*.deb' -exec ln -f -t "$root/var/cache/apt/archives" {} + 2>/dev/null || true; }
 link_cache
