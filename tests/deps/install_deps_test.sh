@@ -69,10 +69,11 @@ export FAKE_UID=0 FAKE_INSTALLED="" FAKE_CLANG_DEPENDS="" FAKE_APT_CLANG=17 FAKE
 # them: stand-in commands on the path, files under a stand-in root.
 tools=(cmake make x86_64-w64-mingw32-g++-posix g++ clang-format valgrind clang++
   i686-w64-mingw32-g++-posix Xvfb xwininfo convert zip unzip python3 groff qemu-i386 mmdebstrap)
-for tool in "${tools[@]}"; do printf '#!%s\nexit 0\n' "$BASH" >"$bin/$tool"; done
+for tool in "${tools[@]}"; do stub "$tool" 'exit 0'; done
 # clang 14, whose resource directory is llvm-14's (FAKE_CLANG another).
-printf '#!%s\nv=${FAKE_CLANG:-14}\n[ "$1" = -print-resource-dir ] && echo /usr/lib/llvm-$v/lib/clang/$v.0.6 && exit 0\necho "Debian clang version $v.0.6"\n' "$BASH" >"$bin/clang"
-chmod +x "$bin"/*
+stub clang 'v=${FAKE_CLANG:-14}
+[ "$1" = -print-resource-dir ] && echo "/usr/lib/llvm-$v/lib/clang/$v.0.6" && exit 0
+echo "Debian clang version $v.0.6"'
 root=$work/root
 for f in /usr/lib/wine/wine64 /usr/lib/wine/wineserver /usr/lib/wine/wine \
   /usr/lib/i386-linux-gnu/wine/i386-windows/kernel32.dll \

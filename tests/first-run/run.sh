@@ -5,7 +5,8 @@
 # clones this commit (HEAD; uncommitted work is not in it) into it, and
 # there, as a user with sudo, on an Xvfb display of the stage's own:
 #   1. ./scripts/play.sh, from nothing, must end with the game's window on
-#      the display (read with xwininfo); then the game is stopped;
+#      the display (found with xwininfo), showing the start position as
+#      tests/first-run/window.png has it; then the game is stopped;
 #   2. ./scripts/install-deps.sh installs the rest, and
 #      ./scripts/test.sh native must pass; its summary line is quoted in
 #      this stage's own.
@@ -37,7 +38,7 @@ step() { echo "-- $(date -u +%T) $*"; }
 
 # ---- outside: the namespace, and the end of everything in it ---------------
 if [ "${1:-}" != --inside ]; then
-  for tool in unshare mmdebstrap Xvfb xwininfo git chroot; do
+  for tool in unshare setpriv mmdebstrap Xvfb xwininfo import convert compare git chroot; do
     command -v "$tool" >/dev/null || fail "CANNOT RUN: no $tool (scripts/install-deps.sh installs it)"
   done
   mkdir -p "$work"
@@ -51,9 +52,10 @@ if [ "${1:-}" != --inside ]; then
     fail "CANNOT MAKE THE ROOT: not root, and no user namespace with subordinate ids (unshare --user --map-auto) here"
   fi
   # The namespace's first process ends with unshare (--kill-child), and with
-  # it every process of the namespace and so its mounts; unshare itself
-  # waits out a TERM, so the stage ends it with KILL.
-  "${ns[@]}" "$BASH" "$0" --inside &
+  # it every process of the namespace and so its mounts. unshare ends with
+  # this script, even one ended by KILL (setpriv --pdeathsig); it waits out
+  # a TERM itself, so the trap ends it with KILL.
+  setpriv --pdeathsig KILL "${ns[@]}" "$BASH" "$0" --inside &
   inner=$!
   trap 'kill -KILL $inner 2>/dev/null; wait $inner 2>/dev/null; echo "first-run: FAILED: ended by a signal"; exit 1' INT TERM HUP
   wait $inner
@@ -140,7 +142,8 @@ play=$!
 shown=no
 start=$(date +%s)
 while kill -0 $play 2>/dev/null && [ $(($(date +%s) - start)) -lt 1200 ]; do
-  if xwininfo -display "$display" -root -tree 2>/dev/null | grep -qF "\"$title"; then
+  window=$(xwininfo -display "$display" -root -tree 2>/dev/null | grep -F "\"$title" | head -n 1 | awk '{print $1}')
+  if [ -n "$window" ]; then
     shown=yes
     break
   fi
@@ -152,7 +155,35 @@ if [ $shown = no ]; then
   kill -0 $play 2>/dev/null && why="no window within 1200 s" || why="it ended without a window"
   fail "play.sh's first run: $why; its last line: $(grep . "$work/play.log" | tail -n 1 | head -c 200) (see $work/play.log)"
 fi
-step "the window is up after ${play_time} s; the game is stopped"
+step "the window is up after ${play_time} s"
+# What it shows: the status line and the board in the start position,
+# drawn with the chess symbols' font as the play group installs it, must be
+# tests/first-run/window.png pixel for pixel (the left 530 x 585 of the
+# client area; the buttons' face comes from the Wine prefix, and two fresh
+# prefixes here have given two). It is read once two captures of the whole
+# client area half a second apart agree.
+geometry() {
+  xwininfo -display "$display" -id "$window" |
+    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}'
+}
+capture() { import -display "$display" -window root -crop "$(geometry)" +repage "png:$1" 2>/dev/null; }
+picture=$work/window.png
+steady=no
+for _ in $(seq 40); do
+  sleep 0.5
+  capture "$picture.new" || continue
+  if [ -f "$picture" ] && [ "$(compare -metric AE "$picture" "$picture.new" null: 2>&1)" = 0 ]; then
+    steady=yes
+    break
+  fi
+  mv "$picture.new" "$picture"
+done
+rm -f "$picture.new"
+[ $steady = yes ] || fail "play.sh's window did not come to rest within 20 s (see $picture)"
+convert "$picture" -crop 530x585+0+0 +repage "png:$work/board.png"
+differ=$(compare -metric AE tests/first-run/window.png "$work/board.png" null: 2>&1)
+[ "$differ" = 0 ] || fail "play.sh's window is not the start position as it is drawn (tests/first-run/window.png): ${differ} pixels differ (see $picture)"
+step "it shows the start position; the game is stopped"
 as_user 'WINEPREFIX=$HOME/.cache/velkaris-wine /usr/lib/wine/wineserver -k' >/dev/null 2>&1
 kill $play 2>/dev/null
 wait $play 2>/dev/null
