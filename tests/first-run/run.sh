@@ -51,6 +51,8 @@ if [ "${1:-}" != --inside ]; then
   else
     fail "CANNOT MAKE THE ROOT: not root, and no user namespace with subordinate ids (unshare --user --map-auto) here"
   fi
+  why=$("${ns[@]}" true 2>&1) ||
+    fail "CANNOT MAKE THE ROOT: no mount and process namespace for it here (${why:0:200})"
   # The namespace's first process ends with unshare (--kill-child), and with
   # it every process of the namespace and so its mounts. unshare ends with
   # this script, even one ended by KILL (setpriv --pdeathsig); it waits out
@@ -88,7 +90,7 @@ first_uri=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p; s/^deb \(\[[^]]*\] \)\{0,1\}\([^
 probe=$work/probe
 rm -rf "$probe" && mkdir -p "$probe"
 if ! timeout 60 /usr/lib/apt/apt-helper download-file "${first_uri%/}/dists/bookworm/Release" "$probe/Release" >"$probe/log" 2>&1; then
-  fail "NO ARCHIVE: ${first_uri%/}/dists/bookworm/Release could not be fetched ($(grep -m 1 -E 'E:|Err' "$probe/log" | head -c 200))"
+  fail "NO ARCHIVE: ${first_uri%/}/dists/bookworm/Release could not be fetched ($(grep -m 1 -A 1 '^Err' "$probe/log" | tail -n 1 | sed 's/^ *//' | head -c 200))"
 fi
 
 rm -rf --one-file-system "$root"
