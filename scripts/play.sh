@@ -7,13 +7,14 @@
 #   tests) and runs it under Wine on your display ($DISPLAY), in a Wine
 #   prefix of the project's own ($VELKARIS_PLAY_WINEPREFIX, default
 #   ~/.cache/velkaris-wine), without address-space randomisation as the
-#   tests run Wine (scripts/no-aslr.sh).
+#   tests run Wine (scripts/no-aslr.sh). JOBS sets the build's parallel
+#   jobs (default: the processors).
 #   Windows (Git Bash, MSYS2 or Cygwin): builds with the compiler CMake
 #   finds there into build/windows and runs the program directly.
 set -euo pipefail
 . "$(dirname "$0")/no-aslr.sh"  # Wine without address-space randomisation (nothing on Windows)
-. "$(dirname "$0")/wine-tools.sh"  # WINE and the shared settings
 cd "$(dirname "$0")/.."
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 case "$(uname -s)" in
 MINGW* | MSYS* | CYGWIN*)
@@ -31,8 +32,11 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 ./scripts/install-deps.sh play
+# Wine is looked up only now: on a first run, install-deps.sh has just
+# installed it.
+. scripts/wine-tools.sh  # WINE and the shared settings
 cmake --preset play >/dev/null
-cmake --build --preset play -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build --preset play -j "$JOBS"
 exe=build/play/ui/velkaris.exe
 
 export WINEPREFIX=${VELKARIS_PLAY_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/velkaris-wine}

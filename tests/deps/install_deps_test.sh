@@ -2,8 +2,11 @@
 # install_deps_test.sh: scripts/install-deps.sh against stand-ins for dpkg,
 # dpkg-query, apt-cache, apt-get, sudo and id, so that nothing is installed:
 # which packages each group asks apt for, that the clang runtime follows the
-# clang of the machine, that nothing runs when nothing is missing, and that
-# a user who is not root goes through sudo or is told why not. Then without
+# clang of the machine, that nothing runs when nothing is missing, that a
+# user who is not root goes through sudo or is told why not, that apt may
+# never remove a package and a conflict stops the script naming both
+# packages, and that an installed package whose command is out of reach is
+# named. Then without
 # apt and dpkg, against stand-in tools on the path and a stand-in root laid
 # out as Debian installs the packages: that all of it there lets the script
 # go on, and that what is missing is named with its Debian package; and
@@ -30,7 +33,17 @@ stub dpkg "$log"'
 [ "$1" = --print-foreign-architectures ] && echo "${FAKE_FOREIGN:-}"; exit 0'
 stub apt-cache "$log"'
 printf "clang\n  Depends: clang-%s\n  Breaks: <clang-3.2>\n" "$FAKE_APT_CLANG"'
-stub apt-get "$log"
+# FAKE_CONFLICTS: "asked:installed" pairs; apt's plan (-s) for a request
+# with the asked package removes the installed one.
+stub apt-get "$log"'
+[ "$1" = -s ] || exit 0
+for arg in "$@"; do
+  [[ $arg == -* ]] || [ "$arg" = install ] || echo "Inst $arg (1.0 Debian:12/stable [amd64])"
+  for pair in ${FAKE_CONFLICTS:-}; do
+    [ "$arg" = "${pair%%:*}" ] && echo "Remv ${pair#*:} [1.0]"
+  done
+done
+exit 0'
 stub id 'echo "$FAKE_UID"'
 stub sudo "$log"'
 exec "$@"'
@@ -48,9 +61,32 @@ run() {
   out=$(LOG=$work/log PATH=${RUN_PATH:-$bin} "$BASH" "$script" "$@" 2>&1)
   rc=$?
   calls=$(<"$work/log")
-  installs=$(sed -n 's/^apt-get install .*--no-install-recommends //p' "$work/log" | tr ' ' '\n' | grep . | sort)
+  installs=$(sed -n 's/^apt-get install //p' "$work/log" | tr ' ' '\n' | grep -v '^-' | grep . | sort)
 }
-export FAKE_UID=0 FAKE_INSTALLED="" FAKE_CLANG_DEPENDS="" FAKE_APT_CLANG=17 FAKE_FOREIGN=""
+export FAKE_UID=0 FAKE_INSTALLED="" FAKE_CLANG_DEPENDS="" FAKE_APT_CLANG=17 FAKE_FOREIGN="" FAKE_CONFLICTS=""
+
+# The commands and files of every package, as Debian 12's packages install
+# them: stand-in commands on the path, files under a stand-in root.
+tools=(cmake make x86_64-w64-mingw32-g++-posix g++ clang-format valgrind clang++
+  i686-w64-mingw32-g++-posix Xvfb xwininfo convert zip unzip python3 groff qemu-i386 qemu-s390x mmdebstrap s390x-linux-gnu-ld)
+for tool in "${tools[@]}"; do stub "$tool" 'exit 0'; done
+# clang 14, whose resource directory is llvm-14's (FAKE_CLANG another).
+stub clang 'v=${FAKE_CLANG:-14}
+[ "$1" = -print-resource-dir ] && echo "/usr/lib/llvm-$v/lib/clang/$v.0.6" && exit 0
+echo "Debian clang version $v.0.6"'
+root=$work/root
+for f in /usr/lib/wine/wine64 /usr/lib/wine/wineserver /usr/lib/wine/wine \
+  /usr/lib/i386-linux-gnu/wine/i386-windows/kernel32.dll \
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/src/googletest/CMakeLists.txt \
+  /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake \
+  /usr/lib/x86_64-linux-gnu/cmake/benchmark/benchmarkConfig.cmake \
+  /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a \
+  /usr/lib/gcc/x86_64-linux-gnu/12/32/libstdc++.a /usr/lib32/libc.a \
+  /usr/lib/gcc-cross/s390x-linux-gnu/12/libstdc++.a \
+  /usr/games/stockfish /usr/games/polyglot; do
+  mkdir -p "$root${f%/*}" && : >"$root$f"
+done
+export VELKARIS_DEPS_ROOT=$root
 
 run "fresh machine, every group"
 all=$installs
@@ -60,6 +96,8 @@ grep -qx "dpkg --add-architecture i386" <<<"$calls" || fail "i386 not added"
 grep -qx libclang-rt-17-dev <<<"$installs" || fail "no runtime of the clang apt would install (17): $(flat "$installs")"
 [ "$(grep -c '^libclang-rt-' <<<"$installs")" -eq 1 ] || fail "more than one clang runtime: $(flat "$installs")"
 grep -qx wine32:i386 <<<"$installs" || fail "no wine32:i386"
+grep -q '^apt-get install ' <<<"$calls" || fail "apt-get install not run"
+grep '^apt-get install ' <<<"$calls" | grep -qv -- ' --no-remove ' && fail "apt may remove packages: $(flat "$calls")"
 run "fresh machine, test" test
 [ "$installs" = "$all" ] || fail "test installs other packages than no argument"
 
@@ -74,9 +112,44 @@ for p in clang libclang-rt-17-dev wine32:i386 libgtest-dev python3; do
 done
 grep -q "add-architecture" <<<"$calls" && fail "adds an architecture"
 
+run "fresh machine, engine" engine
+[ $rc -eq 0 ] || fail "exit $rc: $out"
+want="cmake g++ groff-base libgtest-dev make polyglot python3 stockfish"
+[ "$(flat "$installs")" = "$want " ] || fail "installs $(flat "$installs"), not $want"
+grep -q "add-architecture" <<<"$calls" && fail "adds an architecture"
+run "fresh machine, engine and play" engine play
+[ "$(flat "$installs")" = "$(flat "$(printf '%s\n' $want g++-mingw-w64-x86-64-posix wine64 fonts-dejavu-core | sort)")" ] ||
+  fail "installs $(flat "$installs")"
+
+# A package asked for that conflicts with one installed: apt's plan would
+# remove it, so nothing is installed, and both are named.
+export FAKE_CONFLICTS="g++-multilib:gcc-s390x-linux-gnu g++-multilib:g++-s390x-linux-gnu"
+run "conflict with an installed package"
+[ $rc -ne 0 ] || fail "exit 0"
+grep -q '^apt-get install' <<<"$calls" && fail "installed: $(flat "$calls")"
+grep -qF "g++-multilib conflicts with the installed gcc-s390x-linux-gnu, g++-s390x-linux-gnu" <<<"$out" ||
+  fail "does not name both: $out"
+[ "$(grep -c 'conflicts with' <<<"$out")" -eq 1 ] || fail "names others: $out"
+export FAKE_CONFLICTS=""
+
 export FAKE_INSTALLED=all FAKE_CLANG_DEPENDS="clang-15 (>= 15~)"
 run "nothing missing"
 [ $rc -eq 0 ] && [ -z "$calls" ] && [ -z "$out" ] || fail "exit $rc, ran: $(flat "${calls:-nothing}"), said: ${out:-nothing}"
+
+# Installed, as dpkg says, but out of reach: a command off the path, a file
+# moved away. The package and the proof are named, and nothing is installed.
+while read -r gone group said; do
+  mv "$gone" "$gone.away"
+  run "installed, ${gone##*/} out of reach" "$group"
+  mv "$gone.away" "$gone"
+  [ $rc -ne 0 ] && [ -z "$calls" ] || fail "exit $rc, ran: $(flat "${calls:-nothing}")"
+  grep -qxF "  $said" <<<"$out" || fail "does not say '$said': $out"
+  [ "$(grep -c '^  ' <<<"$out")" -eq 1 ] || fail "names more: $out"
+done <<EOF
+$bin/x86_64-w64-mingw32-g++-posix play g++-mingw-w64-x86-64-posix: x86_64-w64-mingw32-g++-posix
+$root/usr/lib/wine/wineserver play wine64: /usr/lib/wine/wineserver or wineserver
+$bin/groff engine groff-base: groff
+EOF
 
 # clang 15 installed, apt's clang is 17: the runtime of 15 is the one missing.
 FAKE_INSTALLED="$(grep -vx 'libclang-rt-.*' <<<"$all" | tr '\n' ' ') clang"
@@ -104,25 +177,8 @@ run "no such group" tests
 noapt=$work/noapt
 mkdir -p "$noapt"
 for tool in grep sed head tr; do ln -s "$(command -v $tool)" "$noapt/$tool"; done
-for tool in cmake make x86_64-w64-mingw32-g++-posix g++ clang-format valgrind clang++ \
-  i686-w64-mingw32-g++-posix Xvfb convert zip unzip python3 groff qemu-i386 s390x-linux-gnu-ld; do
-  printf '#!%s\nexit 0\n' "$BASH" >"$noapt/$tool"
-done
-printf '#!%s\necho "Debian clang version 14.0.6"\n' "$BASH" >"$noapt/clang"
-chmod +x "$noapt"/*
-root=$work/root
-for f in /usr/lib/wine/wine64 /usr/lib/wine/wineserver /usr/lib/wine/wine \
-  /usr/lib/i386-linux-gnu/wine/i386-windows/kernel32.dll \
-  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/src/googletest/CMakeLists.txt \
-  /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake \
-  /usr/lib/x86_64-linux-gnu/cmake/benchmark/benchmarkConfig.cmake \
-  /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a \
-  /usr/lib/gcc/x86_64-linux-gnu/12/32/libstdc++.a /usr/lib32/libc.a \
-  /usr/lib/gcc-cross/s390x-linux-gnu/12/libstdc++.a \
-  /usr/games/stockfish /usr/games/polyglot; do
-  mkdir -p "$root${f%/*}" && : >"$root$f"
-done
-export RUN_PATH=$noapt VELKARIS_DEPS_ROOT=$root FAKE_UID=1000
+for tool in "${tools[@]}" clang; do cp "$bin/$tool" "$noapt/$tool"; done
+export RUN_PATH=$noapt FAKE_UID=1000
 
 run "no apt, everything there"
 [ $rc -eq 0 ] && [ -z "$calls" ] && [ -z "$out" ] || fail "exit $rc, ran: $(flat "${calls:-nothing}"), said: ${out:-nothing}"
@@ -145,6 +201,18 @@ run "no apt, play, the test group's packages missing" play
 : >"$root/usr/lib/wine/wineserver"
 run "no apt, play, its packages there" play
 [ $rc -eq 0 ] || fail "exit $rc: $out"
+
+# Only the runtime of the clang found will do: with llvm-14's runtime there,
+# clang 14 goes on and clang 15 is missing its own.
+cp "$bin/i686-w64-mingw32-g++-posix" "$noapt/"
+: >"$root/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
+FAKE_CLANG=14 run "no apt, the runtime of the clang found"
+[ $rc -eq 0 ] || fail "exit $rc: $out"
+FAKE_CLANG=15 run "no apt, the runtime of another clang"
+[ $rc -ne 0 ] || fail "exit 0"
+[ "$(grep -c 'Debian:' <<<"$out")" -eq 1 ] &&
+  grep -qxF "  /usr/lib/llvm-15/lib/clang/15.0.6/lib/*/libclang_rt.fuzzer*.a (Debian: libclang-rt-15-dev)" <<<"$out" ||
+  fail "does not name clang 15's runtime alone: $out"
 
 # This machine, as the script left it, with its apt and dpkg out of sight.
 here=$work/here
