@@ -27,7 +27,7 @@ done
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaris-repro.XXXXXX")
 # The unpacked engines run in a Wine prefix of this check's own (in no build
 # tree, they would get one per user, shared with every other check run by
-# that user); its server ends with the check.
+# that user); the server held for them ends with the check.
 wineprefix=$work/wine-prefix
 trap 'VELKARIS_WINEPREFIX=$wineprefix scripts/wine-run.sh --release >/dev/null 2>&1; rm -rf "$work"' EXIT
 fail=0
@@ -116,6 +116,12 @@ same="two builds of $(git rev-parse --short HEAD) in two folders 3 s apart are b
 # Black against Stockfish at levels 0 and 2, and the pipe test's bytes and
 # arguments.
 engines=""
+# Their prefix is made first (a start that waited for it would miss the
+# games' handshake timeout), under a server held until the check ends.
+if [ $fail -eq 0 ] && ! VELKARIS_WINEPREFIX=$wineprefix scripts/wine-run.sh --hold >"$work/wine.log" 2>&1; then
+  cat "$work/wine.log"
+  problem "no Wine prefix and server for the unpacked engines in $wineprefix"
+fi
 if [ $fail -eq 0 ]; then
   for arch in x64 x86; do
     engine=$work/unpacked1/$arch/velkaris-engine.exe log=$work/engine-$arch.log
