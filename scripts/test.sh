@@ -142,16 +142,17 @@ script_stage() {
 
 wanted native && stage native debug
 wanted sanitizers && stage sanitizers asan
-# The Windows stages run their programs in one Wine prefix, under a server
-# held for the whole stage (test discovery in the build included), so that
-# none of them meets a server on its way out; it stops with the stage (or
-# with test.sh, when that is cut short).
+# The Windows stages run their programs in their build tree's own Wine
+# prefix, under a server held for the whole stage (test discovery in the
+# build included), so that none of them meets a server on its way out; it
+# stops with the stage (or with test.sh, when that is cut short).
 wine_stage() {
   wanted "$1" || return 0
-  trap './scripts/wine-run.sh --release' EXIT
-  ./scripts/wine-run.sh --hold || echo "could not start a Wine server; the stage runs without one held"
+  local tree=build/$2
+  trap "./scripts/wine-run.sh --release $tree" EXIT
+  ./scripts/wine-run.sh --hold "$tree" || echo "could not start a Wine server; the stage runs without one held"
   stage "$@"
-  ./scripts/wine-run.sh --release
+  ./scripts/wine-run.sh --release "$tree"
 }
 wine_stage windows-x64 mingw-x64
 # The Windows i686 build: every test of the x86-64 build, as 32-bit programs

@@ -4,13 +4,16 @@
 # uses it as the emulator of the cross builds (test discovery and the unit
 # tests). `wine-run.sh --make-prefix [PROGRAM]` only makes the prefix (the
 # end-to-end runs copy theirs from one made so) and, given a program, fails
-# as a run would when the prefix cannot run it. `wine-run.sh --hold` makes it and
-# starts a server for it that stays until `wine-run.sh --release` stops it:
-# scripts/test.sh holds one over each Windows stage, so that no program of
-# the stage meets a server on its way out. The prefix, $VELKARIS_WINEPREFIX or one per user under $TMPDIR,
-# is made once; a lock lets the parallel tests of `ctest -j` wait for it
-# rather than all making it at the same time. A user's own WINEPREFIX is
-# never used. The programs need no display, so none is handed to Wine.
+# as a run would when the prefix cannot run it. `wine-run.sh --hold [TREE]`
+# makes the prefix of build tree TREE and starts a server for it that stays
+# until `wine-run.sh --release [TREE]` stops it: scripts/test.sh holds one
+# over each Windows stage, so that no program of the stage meets a server on
+# its way out. The prefix (velkaris_wineprefix in wine-tools.sh) is
+# $VELKARIS_WINEPREFIX, or else the build tree's own, TREE/wine-prefix, for
+# a program in a build tree, or else one per user under $TMPDIR. It is made
+# once; a lock lets the parallel tests of `ctest -j` wait for it rather than
+# all making it at the same time. A user's own WINEPREFIX is never used. The
+# programs need no display, so none is handed to Wine.
 #
 # 32-bit programs need Wine's 32-bit half (Debian's wine32:i386) and a
 # prefix made while it was installed: only then does the prefix's syswow64
@@ -20,7 +23,18 @@
 set -euo pipefail
 . "$(dirname "$0")/no-aslr.sh"  # Wine without address-space randomisation
 . "$(dirname "$0")/wine-tools.sh"  # WINE, WINESERVER and the shared settings
-prefix=${VELKARIS_WINEPREFIX:-${TMPDIR:-/tmp}/velkaris-wine-$(id -u)}
+case ${1:-} in
+--hold | --release)
+  # The tree may not be configured yet: its prefix is named from the tree.
+  if [ -n "${2:-}" ] && [ -z "${VELKARIS_WINEPREFIX:-}" ]; then
+    prefix=$(realpath -m "$2")/wine-prefix
+  else
+    prefix=$(velkaris_wineprefix /)
+  fi
+  ;;
+--make-prefix) prefix=$(velkaris_wineprefix "${2:-/}") ;;
+*) prefix=$(velkaris_wineprefix "${1:-/}") ;;
+esac
 export WINEPREFIX=$prefix
 unset DISPLAY WAYLAND_DISPLAY
 

@@ -33,6 +33,20 @@ constexpr Rgb WHITE_PIECE = {255, 255, 255};
 
 COLORREF colorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
 
+// expectedUrl returns the address that an online button must open: the
+// environment's VELKARIS_E2E_URL_RU or VELKARIS_E2E_URL_EU when set (a run
+// over a program built with other addresses, as the release check builds
+// one), else the one this driver was built with.
+std::string expectedUrl(const wchar_t* name, const char* built) {
+    const std::wstring given = envText(name);
+    if (given.empty()) return built;
+    std::string url;
+    for (const wchar_t c : given) url += static_cast<char>(c);  // an address is ASCII
+    return url;
+}
+std::string urlRu() { return expectedUrl(L"VELKARIS_E2E_URL_RU", VELKARIS_URL_RU); }
+std::string urlEu() { return expectedUrl(L"VELKARIS_E2E_URL_EU", VELKARIS_URL_EU); }
+
 // Client-area layout.
 constexpr int BOARD_X = 16, BOARD_Y = 46, CELL = 64;
 constexpr RECT STATUS_RECT = {16, 12, 540, 40};
@@ -585,10 +599,10 @@ TEST_F(E2E, OnlineButtonsHandTheAddressesToTheBrowser) {
     clearUrlLog();
     const Image before = capture(app.hwnd);
     press(ID_ONLINE_RU);
-    EXPECT_EQ(urlLog(1), (std::vector<std::string>{VELKARIS_URL_RU}));
+    EXPECT_EQ(urlLog(1), (std::vector<std::string>{urlRu()}));
     press(ID_ONLINE_EU);
     const std::vector<std::string> opened = urlLog(2);
-    EXPECT_EQ(opened, (std::vector<std::string>{VELKARIS_URL_RU, VELKARIS_URL_EU}));
+    EXPECT_EQ(opened, (std::vector<std::string>{urlRu(), urlEu()}));
     // Said in the log, so that a run over a released program shows the
     // addresses it hands to the shell.
     std::printf("the online buttons opened:");
@@ -661,13 +675,13 @@ TEST_F(E2E, KeysAfterAnyClickChangeNothing) {
             break;
         case ONLINE:
             press(ID_ONLINE_RU);
-            EXPECT_EQ(urlLog(1), (std::vector<std::string>{VELKARIS_URL_RU}));
+            EXPECT_EQ(urlLog(1), (std::vector<std::string>{urlRu()}));
             keysChangeNothing("an online button");
             clickSquare(sq("b1"), false);
             v.selected = sq("b1");
             keysChangeNothing("an online button, then a selection");
             // A page that a key opened would have reached the recorder by now.
-            EXPECT_EQ(urlLog(2, 2000), (std::vector<std::string>{VELKARIS_URL_RU})) << "a key opened a page";
+            EXPECT_EQ(urlLog(2, 2000), (std::vector<std::string>{urlRu()})) << "a key opened a page";
             break;
         case PRESSED_OFF:
             // The new game button pressed and the pointer slid off it before

@@ -5,8 +5,8 @@
 # VELKARIS itself for every case) and stops its Xvfb and wineserver again.
 # The screenshots that the driver takes are left in ARTIFACTS as PNG. The
 # prefix is a copy of a template that scripts/wine-run.sh makes once (beside
-# its own prefix, with the same checks), which takes a second where making a
-# prefix takes several.
+# the prefix of DRIVER's build tree, with the same checks), which takes a
+# second where making a prefix takes several.
 set -uo pipefail
 . "$(dirname "$0")/../../scripts/no-aslr.sh"  # Wine without address-space randomisation
 . "$(dirname "$0")/../../scripts/wine-tools.sh"  # WINE, WINESERVER and the shared settings
@@ -38,7 +38,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n 1 "$work/display")
 
 # One prefix for every case, copied from the template.
-template=${VELKARIS_WINEPREFIX:-${TMPDIR:-/tmp}/velkaris-wine-$(id -u)}-e2e-template
+template=$(velkaris_wineprefix "$driver")-e2e-template
 VELKARIS_WINEPREFIX=$template "$(dirname "$0")/../../scripts/wine-run.sh" --make-prefix "$velkaris" ||
   { echo "e2e: no prefix template $template that runs $velkaris (see above)"; exit 1; }
 flock -s "$template.lock" cp -a "$template" "$WINEPREFIX" || { echo "e2e: could not copy $template"; exit 1; }

@@ -8,11 +8,13 @@
 # the two web addresses, the engine and the licence), LICENSE.txt (the
 # repository's LICENSE with CRLF line ends), and both programs stripped,
 # without a time stamp or a build path. Each unpacked engine then plays a
-# refereed game against Stockfish under Wine; with E2E_BUILD (a mingw-x64
-# build folder holding the end-to-end driver and recorder, which must be
-# there, and whose web addresses the release is built with), both unpacked
-# games pass the end-to-end tests under Wine; without it the summary says
-# that they did not run.
+# refereed game against Stockfish under Wine, in a Wine prefix of this
+# check's own; with E2E_BUILD (a mingw-x64 build folder holding the
+# end-to-end driver and recorder, which must be there), both unpacked games
+# pass the end-to-end tests under Wine, their online buttons opening exactly
+# the two addresses the release was built with; without it the summary says
+# that they did not run. Those addresses are two real servers other than the
+# build's defaults, so that a release.sh that drops either is caught.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$PWD
@@ -23,21 +25,19 @@ for f in velkaris_e2e.exe velkaris_e2e_recorder.exe; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaris-repro.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# The unpacked engines run in a Wine prefix of this check's own (in no build
+# tree, they would get one per user, shared with every other check run by
+# that user); the server held for them ends with the check.
+wineprefix=$work/wine-prefix
+trap 'VELKARIS_WINEPREFIX=$wineprefix scripts/wine-run.sh --release >/dev/null 2>&1; rm -rf "$work"' EXIT
 fail=0
 first=""  # the first problem, named by the summary
 problem() { echo "reproducible: $*"; [ -n "$first" ] || first=$*; fail=1; }
 
-# The web addresses built in: those the end-to-end driver expects, or else
-# the build's defaults, as release.sh reports them. Either way they must be
-# real servers: the release build refuses placeholder hosts.
-cache=${e2e_build:+$e2e_build/CMakeCache.txt}
-if [ -n "$cache" ] && [ -f "$cache" ]; then
-  export VELKARIS_URL_RU=$(sed -n 's/^VELKARIS_URL_RU:STRING=//p' "$cache")
-  export VELKARIS_URL_EU=$(sed -n 's/^VELKARIS_URL_EU:STRING=//p' "$cache")
-else
-  unset VELKARIS_URL_RU VELKARIS_URL_EU
-fi
+# The web addresses built in: two real chess servers, neither of them a
+# default of the build (cmake/WebAddresses.cmake), as a distributor gives
+# them to release.sh. The release build refuses placeholder hosts.
+export VELKARIS_URL_RU=https://www.chess.com VELKARIS_URL_EU=http://www.freechess.org
 
 # Two places that differ in name and in length.
 mkdir -p "$work/first" "$work/second/folder-with-a-longer-name"
@@ -51,7 +51,6 @@ release "$work/first" "$work/out1" "$work/release1.log"
 sleep 3
 release "$work/second/folder-with-a-longer-name" "$work/out2" "$work/release2.log"
 built=$(sed -n 's/^   web addresses: RU \(.*\), EU \(.*\)$/\1 \2/p' "$work/release1.log")
-[ -n "${VELKARIS_URL_RU:-}" ] || VELKARIS_URL_RU=${built% *} VELKARIS_URL_EU=${built#* }
 [ "$built" = "$VELKARIS_URL_RU $VELKARIS_URL_EU" ] ||
   problem "release.sh built in [$built], expected [$VELKARIS_URL_RU $VELKARIS_URL_EU]"
 
@@ -117,11 +116,19 @@ same="two builds of $(git rev-parse --short HEAD) in two folders 3 s apart are b
 # Black against Stockfish at levels 0 and 2, and the pipe test's bytes and
 # arguments.
 engines=""
+# Their prefix is made first (a start that waited for it would miss the
+# games' handshake timeout), under a server held until the check ends.
+if [ $fail -eq 0 ] && ! VELKARIS_WINEPREFIX=$wineprefix scripts/wine-run.sh --hold >"$work/wine.log" 2>&1; then
+  cat "$work/wine.log"
+  problem "no Wine prefix and server for the unpacked engines in $wineprefix"
+fi
 if [ $fail -eq 0 ]; then
   for arch in x64 x86; do
     engine=$work/unpacked1/$arch/velkaris-engine.exe log=$work/engine-$arch.log
-    if python3 tests/uci/uci_games.py stockfish-black --games 2 -- scripts/wine-run.sh "$engine" >"$log" 2>&1 &&
-      python3 tests/uci/uci_pipe.py --program "${version%-dirty}" -- scripts/wine-run.sh "$engine" >>"$log" 2>&1; then
+    if VELKARIS_WINEPREFIX=$wineprefix python3 tests/uci/uci_games.py stockfish-black --games 2 -- \
+      scripts/wine-run.sh "$engine" >"$log" 2>&1 &&
+      VELKARIS_WINEPREFIX=$wineprefix python3 tests/uci/uci_pipe.py --program "${version%-dirty}" -- \
+        scripts/wine-run.sh "$engine" >>"$log" 2>&1; then
       games=$(sed -n 's/^game [0-9]*: engine \(level [0-9]\).*stockfish: \(.*\), [0-9.]* s$/\1 \2/p' "$log" | paste -sd';' | sed 's/;/; /g')
       echo "reproducible: the unpacked windows-$arch engine plays refereed games ($games) and passes the pipe test"
       engines="$engines, $arch engine games $games"
@@ -137,10 +144,14 @@ e2e=""
 if [ -n "$e2e_build" ] && [ $fail -eq 0 ]; then
   for arch in x64 x86; do
     log=$work/e2e-$arch.log
-    if tests/e2e/run.sh "$e2e_build/tests/e2e/velkaris_e2e.exe" "$work/unpacked1/$arch/velkaris.exe" \
+    # The driver expects the release's addresses, not those it was built with.
+    if VELKARIS_E2E_URL_RU=$VELKARIS_URL_RU VELKARIS_E2E_URL_EU=$VELKARIS_URL_EU tests/e2e/run.sh \
+      "$e2e_build/tests/e2e/velkaris_e2e.exe" "$work/unpacked1/$arch/velkaris.exe" \
       "$e2e_build/tests/e2e/velkaris_e2e_recorder.exe" "$work/e2e-artifacts-$arch" >"$log" 2>&1; then
       passed=$(tr -d '\r' <"$log" | sed -n 's/^\[  PASSED  \] \(.*\)\.$/\1 passed/p')
       opened=$(tr -d '\r' <"$log" | sed -n 's/^the online buttons opened: //p')
+      [ "$opened" = "$VELKARIS_URL_RU $VELKARIS_URL_EU" ] ||
+        problem "the unpacked windows-$arch program's online buttons opened [$opened], expected [$VELKARIS_URL_RU $VELKARIS_URL_EU]"
       echo "reproducible: the unpacked windows-$arch program passes the end-to-end tests: $passed; its online buttons opened $opened"
       e2e="$e2e, $arch e2e $passed (the online buttons opened $opened)"
     else

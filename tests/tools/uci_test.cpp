@@ -101,8 +101,9 @@ TEST(Uci, ScoresAreTheMoversAndMatesCountMoves) {
         // The same mirrored, White to move.
         {"7k/Q5pp/8/8/8/8/8/6K1 w - - 0 1", 1, "info depth 2 nodes"},
         // Level 0 finds the mate with no depth left (the score is MATE
-        // itself), and h2h1q is Black's only move, so a random draw plays it too.
-        {"k7/P7/PP6/8/8/8/PP5p/K7 b - - 0 1", 0, "info depth 1 nodes"},
+        // itself), and h2h1q is Black's only move, so a random draw plays it
+        // too: either way one position is looked at.
+        {"k7/P7/PP6/8/8/8/PP5p/K7 b - - 0 1", 0, "info depth 1 nodes 1 score mate 1 pv h2h1q\nbestmove h2h1q\n"},
     };
     for (const Case& c : CASES) {
         const std::string out = session(
@@ -130,12 +131,15 @@ TEST(Uci, NoMoveGivesNoneAndAnEnPassantOnlyPositionIsPlayed) {
     EXPECT_NE(session({"position fen k7/8/1QK5/8/8/8/8/8 b - - 0 1", "go"}).find("score cp 0\nbestmove (none)\n"),
               std::string::npos);
     // Black's only legal move is d4 takes e3 en passant, which the bot's
-    // rules do not know; both colours.
+    // rules do not know; both colours. Played without a search, it counts
+    // one position, the one it is scored by.
     std::string out = session({"position fen 8/8/8/8/3pP3/3P4/5K2/5N1k b - e3 0 1", "go"});
     EXPECT_EQ(lastBest(out), "d4e3") << out;
     EXPECT_NE(out.find("info string the bot's rules have no en-passant capture"), std::string::npos);
+    EXPECT_NE(out.find("\ninfo depth 1 nodes 1 score cp -302 pv d4e3\nbestmove d4e3\n"), std::string::npos) << out;
     out = session({"position fen 5n1K/5k2/3p4/3Pp3/8/8/8/8 w - e6 0 1", "go"});
     EXPECT_EQ(lastBest(out), "d5e6") << out;
+    EXPECT_NE(out.find("\ninfo depth 1 nodes 1 score cp -302 pv d5e6\nbestmove d5e6\n"), std::string::npos) << out;
     // Reached by moves: e7e5 passes over e6 and d5 takes it.
     out = session({"position fen 7k/4p3/8/3P4/8/8/8/K7 b - - 0 1 moves e7e5", "setoption name Level value 2", "go"});
     EXPECT_NE(out.find("bestmove "), std::string::npos);

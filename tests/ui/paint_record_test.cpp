@@ -365,6 +365,9 @@ struct Scene {
 // steps); the pawn on b7 promotes on b8 and by capturing on a8 and c8,
 // where the markers lie under the Black pieces.
 constexpr const char* CASTLE_AND_PROMOTE = "r1n1k3/1P6/8/8/8/8/8/R3K2R w KQ - 0 1";
+// The corner squares a8 (square 0) and h1 (square 63): a rook on a8 with its
+// fourteen destinations, the king on h1 with its three.
+constexpr const char* CORNERS = "R7/8/8/8/8/8/8/2k4K w - - 0 1";
 constexpr const char* AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1";
 constexpr const char* AFTER_E4_E5 = "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1";
 
@@ -373,6 +376,8 @@ const Scene SCENES[] = {
     {"flipped, g1 selected", nullptr, true, SQ_G1, -1, -1, TEXT_START},
     {"castling king selected", CASTLE_AND_PROMOTE, false, SQ_E1, -1, -1, TEXT_YOUR_MOVE},
     {"promoting pawn selected", CASTLE_AND_PROMOTE, false, 9, -1, -1, TEXT_YOUR_MOVE},
+    {"rook on a8 selected", CORNERS, false, SQ_A8, -1, -1, TEXT_YOUR_MOVE},
+    {"flipped, king on h1 selected", CORNERS, true, SQ_H1, -1, -1, TEXT_YOUR_MOVE},
     {"last move e7-e5", AFTER_E4_E5, false, -1, 12, 28, TEXT_YOUR_MOVE},
     {"e4 selected, last move e2-e4", AFTER_E4, false, 36, 52, 36, TEXT_THINKING},
     {"empty status", nullptr, false, -1, -1, -1, u""},
