@@ -203,7 +203,7 @@ TEST(CliHelp, PrintsTheUsageWithItsLimits) {
 // The help names what the program takes: each command of its usage lines is
 // one the program knows, and each option that `uci` lists is described, the
 // range of each spin option as the engine gives it.
-TEST(CliHelp, NamesEveryCommandAndEveryUciOption) {
+TEST(CliHelp, NamesEveryCommandAndEveryEngineOption) {
     const std::string help = run({"--help"}).out;
     std::istringstream lines(help);
     std::vector<std::string> commands;
