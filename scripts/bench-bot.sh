@@ -54,7 +54,7 @@ for p in ${PROGRAMS//,/ }; do
 done
 
 ./scripts/install-deps.sh
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}  # the builds' parallel jobs
 mkdir -p "$OUT"
 
 # source NAME SRC: prints the source folder of SRC, exporting a revision

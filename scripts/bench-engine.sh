@@ -20,7 +20,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 ./scripts/install-deps.sh
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}  # the builds' parallel jobs
 for preset in release mingw-x64 mingw-x86; do
   log=build/logs/bench-engine-$preset.log
   mkdir -p build/logs

@@ -28,7 +28,7 @@ BUILD=build/bench-perft
 
 ./scripts/install-deps.sh
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVELKARIS_TESTS=OFF >/dev/null
-cmake --build "$BUILD" --target velkaris-perft -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+cmake --build "$BUILD" --target velkaris-perft -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}" >/dev/null
 PERFT=$BUILD/bench/perft/velkaris-perft
 
 # stockfishPerft FEN DEPTH: prints "nodes seconds" for one count.
@@ -86,9 +86,9 @@ echo "Fastest of $RUNS runs each, taken in turn; rates in millions of nodes per 
 printf '%-10s %5s | %12s %8s %8s | %12s %8s %8s | %6s\n' position depth "genLegal" seconds "M n/s" \
     "Stockfish" seconds "M n/s" ratio
 status=0
-JOBS=("initial|rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1|6"
+CASES=("initial|rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1|6"
       "kiwipete|r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1|5")
-for job in "${JOBS[@]}"; do
+for job in "${CASES[@]}"; do
     IFS='|' read -r name fen depth <<<"$job"
     read -r ourNodes ourTime sfNodes sfTime <<<"$(race "ourPerft stockfishPerft" "$fen" "$depth")"
     awk -v n="$name" -v d="$depth" -v on="$ourNodes" -v ot="$ourTime" -v sn="$sfNodes" -v st="$sfTime" 'BEGIN {
@@ -113,7 +113,7 @@ if [ $WINDOWS -eq 1 ]; then
     echo
     printf '%-10s %5s | %12s %8s %8s | %8s %8s %6s | %8s %8s %6s\n' position depth "native" seconds "M n/s" \
         "x64 .exe" "M n/s" ratio "i686 .exe" "M n/s" ratio
-    for job in "${JOBS[@]}"; do
+    for job in "${CASES[@]}"; do
         IFS='|' read -r name fen depth <<<"$job"
         read -r nNodes nTime wNodes wTime xNodes xTime <<<"$(race "ourPerft windowsPerft64 windowsPerft32" "$fen" "$depth")"
         awk -v n="$name" -v d="$depth" -v on="$nNodes" -v ot="$nTime" -v wn="$wNodes" -v wt="$wTime" \

@@ -2,8 +2,8 @@
 # release.sh [--allow-dirty] [--out DIR]: makes the release of the current
 # commit: dist/velkaris-<version>-windows-x64.zip and -x86.zip, each holding
 # velkaris.exe (the game), velkaris-engine.exe (its bot as a UCI engine for
-# chess programs), README.txt and LICENSE.txt, and dist/SHA256SUMS over the
-# two zips.
+# chess programs), README.txt and LICENSE.txt, and their lines in
+# dist/SHA256SUMS. Other files in dist/ are kept (scripts/release-publish.sh).
 #
 # The programs are built from the committed files alone (git archive into a
 # temporary folder, so nothing untracked gets in), with the presets dist-x64
@@ -108,11 +108,11 @@ for arch in x64 x86; do
     TZ=UTC zip -X -D -q -9 "$work/velkaris-$version-windows-$arch.zip" "${names[@]}")
 done
 
-mkdir -p "$out"
-rm -f "$out"/velkaris-*-windows-x64.zip "$out"/velkaris-*-windows-x86.zip "$out/SHA256SUMS"
+# Only this release's two zips are replaced; other releases' zips (a clean
+# one beside a -dirty one, say) and every other file in the folder stay,
+# and so do their lines in SHA256SUMS.
 zips=("velkaris-$version-windows-x64.zip" "velkaris-$version-windows-x86.zip")
-for z in "${zips[@]}"; do cp "$work/$z" "$out/$z"; done
-(cd "$out" && sha256sum "${zips[@]}" >SHA256SUMS && sha256sum -c --quiet SHA256SUMS)
+scripts/release-publish.sh "$out" "${zips[@]/#/$work/}"
 
 echo "== release $version of $commit in $out"
 for arch in x64 x86; do

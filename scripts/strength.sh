@@ -4,14 +4,16 @@
 # game per core at once, for at most M minutes (30) of handing out games;
 # writes docs/strength.md, docs/strength.svg and docs/strength-games.csv.
 # Installs what it needs (scripts/install-deps.sh) and builds velkaris-cli
-# in the Release preset. The method is in scripts/strength.py and in the
-# document it writes.
+# in the Release preset. JOBS sets the build's parallel jobs and the games
+# at once (default: the number of processors; -j N overrides the latter).
+# The method is in scripts/strength.py and in the document it writes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target velkaris-cli >/dev/null
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+cmake --build --preset release -j "$JOBS" --target velkaris-cli >/dev/null
 PYTHON=/usr/bin/python3
 [ -x $PYTHON ] || PYTHON=python3
-exec $PYTHON scripts/strength.py --cli build/release/tools/velkaris-cli -j "$(nproc)" "$@"
+exec $PYTHON scripts/strength.py --cli build/release/tools/velkaris-cli -j "$JOBS" "$@"

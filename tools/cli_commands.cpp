@@ -16,6 +16,7 @@
 #include "core/rules.h"
 #include "tools/notation.h"
 #include "tools/perft.h"
+#include "tools/uci.h"
 
 #include "velkaris/version.h"  // made by the build
 
@@ -28,45 +29,59 @@ constexpr int MAX_SEARCH_DEPTH = 6;
 // The bot's strength levels.
 constexpr int MAX_LEVEL = 2;
 
-constexpr char USAGE[] =
-    "velkaris-cli: the rules core and the bot of Velkaris from the command line.\n"
-    "\n"
-    "Usage:\n"
-    "  velkaris-cli moves \"<FEN>\"\n"
-    "      The legal moves in generation order on one line, separated by single\n"
-    "      spaces; an empty line when there are none.\n"
-    "  velkaris-cli perft \"<FEN>\" <depth>\n"
-    "      The number of leaves of the legal move tree, depth 0 to 7 (depth 0\n"
-    "      prints 1, depth 1 the number of legal moves).\n"
-    "  velkaris-cli divide \"<FEN>\" <depth>\n"
-    "      One line \"<move>: <count>\" per root move in generation order, each\n"
-    "      count being the leaves below that move, then an empty line and\n"
-    "      \"Total: <n>\", the perft count; depth 1 to 7.\n"
-    "  velkaris-cli eval \"<FEN>\"\n"
-    "      The static evaluation, from White's point of view.\n"
-    "  velkaris-cli search \"<FEN>\" <depth> [<alpha> <beta>]\n"
-    "      The alpha-beta score, depth 0 to 6, with the window -999999 999999\n"
-    "      unless one is given; alpha and beta lie within -999999..999999.\n"
-    "  velkaris-cli bot \"<FEN>\" <level> [--seed <n>]\n"
-    "      The bot's reply (it plays Black; Black must have a legal move),\n"
-    "      level 0, 1 or 2. Level 0 seeds rand() with n (0 to 4294967295),\n"
-    "      or with the clock when no seed is given; levels 1 and 2 draw none.\n"
-    "  velkaris-cli uci\n"
-    "      The bot as a UCI engine on standard input and output, for chess\n"
-    "      programs: options Level (0, 1 or 2; 1 by default) and Seed (of level\n"
-    "      0's draws: a number, or clock). It plays either colour and keeps the\n"
-    "      game by standard rules (en passant, under-promotion).\n"
-    "  velkaris-cli --version\n"
-    "      \"velkaris-cli <version>\", the version of this build of Velkaris.\n"
-    "  velkaris-cli --help\n"
-    "      This text.\n"
-    "\n"
-    "FEN: piece placement, side to move (w or b) and castling field (letters\n"
-    "of KQkq, or -); the en-passant field and the two move counters may follow\n"
-    "and are ignored. Any board content is accepted.\n"
-    "Moves are written in long algebraic notation: e2e4, castling as the\n"
-    "king's move e1g1, a promotion with its piece a7a8q.\n"
-    "Bad input: one line on standard error, exit status 2.\n";
+// usage returns the text of --help: every command, and every option of the
+// UCI mode, with the UCI_Elo range made from the measured ratings.
+std::string usage() {
+    const std::string eloRange = std::to_string(LEVEL_ELO[0]) + " to " + std::to_string(LEVEL_ELO[LEVEL_COUNT - 1]);
+    return "velkaris-cli: the rules core and the bot of Velkaris from the command line.\n"
+           "\n"
+           "Usage:\n"
+           "  velkaris-cli moves \"<FEN>\"\n"
+           "      The legal moves in generation order on one line, separated by single\n"
+           "      spaces; an empty line when there are none.\n"
+           "  velkaris-cli perft \"<FEN>\" <depth>\n"
+           "      The number of leaves of the legal move tree, depth 0 to 7 (depth 0\n"
+           "      prints 1, depth 1 the number of legal moves).\n"
+           "  velkaris-cli divide \"<FEN>\" <depth>\n"
+           "      One line \"<move>: <count>\" per root move in generation order, each\n"
+           "      count being the leaves below that move, then an empty line and\n"
+           "      \"Total: <n>\", the perft count; depth 1 to 7.\n"
+           "  velkaris-cli eval \"<FEN>\"\n"
+           "      The static evaluation, from White's point of view.\n"
+           "  velkaris-cli search \"<FEN>\" <depth> [<alpha> <beta>]\n"
+           "      The alpha-beta score, depth 0 to 6, with the window -999999 999999\n"
+           "      unless one is given; alpha and beta lie within -999999..999999.\n"
+           "  velkaris-cli bot \"<FEN>\" <level> [--seed <n>]\n"
+           "      The bot's reply (it plays Black; Black must have a legal move),\n"
+           "      level 0, 1 or 2. Level 0 seeds rand() with n (0 to 4294967295),\n"
+           "      or with the clock when no seed is given; levels 1 and 2 draw none.\n"
+           "  velkaris-cli uci\n"
+           "      The bot as a UCI engine on standard input and output, for chess\n"
+           "      programs, the same as velkaris-engine. It plays either colour and\n"
+           "      keeps the game by standard rules (en passant, under-promotion).\n"
+           "      Its options:\n"
+           "        Level              0, 1 or 2; 1 by default\n"
+           "        UCI_LimitStrength  true or false (the default): when true,\n"
+           "                           UCI_Elo chooses the level instead of Level\n"
+           "        UCI_Elo            " +
+           eloRange +
+           ": the level of the nearest\n"
+           "                           measured rating\n"
+           "        Seed               of level 0's draws: a number 0 to 4294967295,\n"
+           "                           or clock (the default)\n"
+           "        Ponder             accepted, and changes nothing\n"
+           "  velkaris-cli --version\n"
+           "      \"velkaris-cli <version>\", the version of this build of Velkaris.\n"
+           "  velkaris-cli --help (or -h, or help)\n"
+           "      This text.\n"
+           "\n"
+           "FEN: piece placement, side to move (w or b) and castling field (letters\n"
+           "of KQkq, or -); the en-passant field and the two move counters may follow\n"
+           "and are ignored. Any board content is accepted.\n"
+           "Moves are written in long algebraic notation: e2e4, castling as the\n"
+           "king's move e1g1, a promotion with its piece a7a8q.\n"
+           "Bad input: one line on standard error, exit status 2.\n";
+}
 
 // A command's failure, thrown by fail and turned into status 2 by runCli.
 struct CliError {
@@ -226,7 +241,7 @@ int runCli(const std::vector<std::string_view>& args, std::string& out, std::str
         if (args.empty()) fail("no command given (try velkaris-cli --help)");
         const std::string_view cmd = args[0];
         if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-            out = USAGE;
+            out = usage();
             return 0;
         }
         if (cmd == "uci") {

@@ -10,13 +10,16 @@
 #   VELKARIS_FUZZ_JOBS     parallel fuzzing processes (default 1; more run
 #                          libFuzzer's fork mode, whose totals are reported)
 #   VELKARIS_FUZZ_BUILD    build folder (default build/fuzz)
+#   JOBS                   the build's parallel jobs (default: the number of
+#                          processors), as in scripts/test.sh
 # The last line of the output is the one-line summary.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$PWD
 BUILD=${VELKARIS_FUZZ_BUILD:-$ROOT/build/fuzz}
 SECONDS_TOTAL=${VELKARIS_FUZZ_SECONDS:-60}
-JOBS=${VELKARIS_FUZZ_JOBS:-1}
+BUILD_JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+FUZZ_JOBS=${VELKARIS_FUZZ_JOBS:-1}
 FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer -g"
 
 summary() { echo "fuzz: $*"; }
@@ -24,7 +27,7 @@ summary() { echo "fuzz: $*"; }
 if ! { cmake -S "$ROOT/tests/fuzz/standalone" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
          -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$FLAGS" \
          -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" &&
-       cmake --build "$BUILD" --target velkaris_fuzz_tool velkaris_fuzz_uci -j "$(nproc 2>/dev/null || echo 2)"; } >"$BUILD.log" 2>&1; then
+       cmake --build "$BUILD" --target velkaris_fuzz_tool velkaris_fuzz_uci -j "$BUILD_JOBS"; } >"$BUILD.log" 2>&1; then
   tail -n 30 "$BUILD.log"
   summary "BUILD FAILED (see $BUILD.log)"
   exit 1
@@ -46,10 +49,10 @@ fuzz() {
   "$BUILD/velkaris_fuzz_$part" "$work/corpus-$part" "$ROOT/tests/fuzz/corpus" \
     -dict="$ROOT/tests/fuzz/fen.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=256 -print_final_stats=1 -artifact_prefix="$BUILD/artifacts/$part-" \
-    $([ "$JOBS" -gt 1 ] && echo "-fork=$JOBS") >"$log" 2>&1
+    $([ "$FUZZ_JOBS" -gt 1 ] && echo "-fork=$FUZZ_JOBS") >"$log" 2>&1
   rc=$?
   local stats failed
-  if [ "$JOBS" -gt 1 ]; then
+  if [ "$FUZZ_JOBS" -gt 1 ]; then
     # Fork mode: the parent prints a line per finished job with the totals so
     # far ("#N: cov: ... ft: ... corp: ... exec/s ... oom/timeout/crash: a/b/c
     # time: ... job: ..."), then "INFO: fuzzed for N seconds, wrapping up
@@ -97,7 +100,7 @@ for part in tool uci; do
   fi
 done
 jobs=""
-[ "$JOBS" -gt 1 ] && jobs=" ($JOBS jobs each)"
+[ "$FUZZ_JOBS" -gt 1 ] && jobs=" ($FUZZ_JOBS jobs each)"
 joined=$(printf '%s; ' "${parts[@]}")
 joined=${joined%; }
 if [ $status -ne 0 ]; then

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# install_test.sh CMAKE BUILD BINDIR MANDIR: `cmake --install BUILD` into a
-# new, empty prefix, and there what a Linux user and a chess program meet:
-# velkaris-engine and velkaris-cli in BINDIR, the engine through a UCI
-# session and --help, and its manual page in MANDIR/man6, rendered by groff
-# without a warning and describing every option that the engine lists.
+# install_test.sh CMAKE BUILD BINDIR MANDIR DATAROOTDIR: `cmake --install
+# BUILD` into a new, empty prefix, and there what a Linux user and a chess
+# program meet: velkaris-engine and velkaris-cli in BINDIR, the engine through
+# a UCI session and --help; the plugin file of xboard's -autoInstall,
+# DATAROOTDIR/games/plugins/uci/velkaris-engine.eng, whose command starts
+# that engine; and the manual pages in MANDIR/man6, rendered by groff without
+# a warning, the engine's describing every option that the engine lists and
+# velkaris-cli's every command that its --help lists. Without groff, all else
+# checked and passed, it exits 77, which CTest counts as a skip.
 set -uo pipefail
-[ $# -eq 4 ] || { echo "usage: install_test.sh CMAKE BUILD BINDIR MANDIR" >&2; exit 2; }
-cmake=$1 build=$2 bindir=$3 mandir=$4
+[ $# -eq 5 ] || { echo "usage: install_test.sh CMAKE BUILD BINDIR MANDIR DATAROOTDIR" >&2; exit 2; }
+cmake=$1 build=$2 bindir=$3 mandir=$4 datarootdir=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -22,11 +26,16 @@ echo "installed:"
 (cd "$prefix" && find . -type f | sort | sed 's/^\./   /')
 
 engine=$prefix/$bindir/velkaris-engine
+cli=$prefix/$bindir/velkaris-cli
 page=$prefix/$mandir/man6/velkaris-engine.6
-for program in "$engine" "$prefix/$bindir/velkaris-cli"; do
+clipage=$prefix/$mandir/man6/velkaris-cli.6
+plugin=$prefix/$datarootdir/games/plugins/uci/velkaris-engine.eng
+for program in "$engine" "$cli"; do
   [ -x "$program" ] || fail "no program $program"
 done
-[ -f "$page" ] || fail "no manual page $page"
+for file in "$page" "$clipage"; do
+  [ -f "$file" ] || fail "no manual page $file"
+done
 
 # A session as a chess program holds one, the input closed after quit.
 if [ -x "$engine" ]; then
@@ -41,18 +50,46 @@ if [ -x "$engine" ]; then
   timeout 30 "$engine" --help >"$work/help" 2>&1 </dev/null || fail "--help ended with status $?"
   grep -q UCI "$work/help" || fail "--help says nothing of UCI"
 fi
-if ! "$prefix/$bindir/velkaris-cli" --version >"$work/version" 2>&1; then
+if ! "$cli" --version >"$work/version" 2>&1; then
   fail "velkaris-cli --version ended with status $?"
 fi
 
-if [ -f "$page" ]; then
-  if ! command -v groff >/dev/null; then
-    fail "no groff to render the manual page (scripts/install-deps.sh installs groff-base)"
-  else
-    groff -man -ww -z "$page" 2>"$work/groff.err" || fail "groff ended with status $?"
-    [ -s "$work/groff.err" ] && fail "groff's warnings on the manual page:
+# The plugin file: the magic line, the command that starts the engine, the
+# game; and that command, run as xboard runs it (by the shell), is the
+# installed engine.
+if [ ! -f "$plugin" ]; then
+  fail "no xboard plugin file $plugin"
+else
+  mapfile -t eng <"$plugin"
+  [ ${#eng[@]} -eq 3 ] || fail "the plugin file has ${#eng[@]} lines, not 3"
+  [ "${eng[0]:-}" = "plugin spec 0.0" ] || fail "the plugin file's first line is '${eng[0]:-}', not 'plugin spec 0.0'"
+  [ "${eng[2]:-}" = chess ] || fail "the plugin file's third line is '${eng[2]:-}', not 'chess'"
+  [ "${eng[1]:-}" = "$engine" ] || fail "the plugin file's command is '${eng[1]:-}', not the installed engine $engine"
+  printf 'uci\nquit\n' | timeout 30 sh -c "${eng[1]:-false}" 2>&1 | grep -qx uciok ||
+    fail "the plugin file's command '${eng[1]:-}' gave no uciok"
+fi
+
+# Each command that velkaris-cli's --help lists has its own entry in its page.
+"$cli" --help >"$work/cli-help" 2>&1 || fail "velkaris-cli --help ended with status $?"
+commands=$(sed -n 's/^  velkaris-cli \([^ ]*\).*/\1/p' "$work/cli-help")
+[ -n "$commands" ] || fail "velkaris-cli --help lists no command"
+if [ -f "$clipage" ]; then
+  for command in $commands; do
+    # (the page writes a hyphen as \-)
+    grep -qF -e ".B ${command//-/\\-}" -e ".BI ${command//-/\\-} " -e ".BR ${command//-/\\-} " "$clipage" ||
+      fail "velkaris-cli's manual page has no entry for the command $command"
+  done
+fi
+
+groff=yes
+command -v groff >/dev/null || groff=
+for file in "$page" "$clipage"; do
+  [ -f "$file" ] && [ -n "$groff" ] || continue
+  groff -man -ww -z "$file" 2>"$work/groff.err" || fail "groff ended with status $? on $file"
+  [ -s "$work/groff.err" ] && fail "groff's warnings on $file:
 $(cat "$work/groff.err")"
-  fi
+done
+if [ -f "$page" ]; then
   # Each option that `uci` lists has its own entry, a tagged paragraph.
   for option in $(sed -n 's/^option name \([^ ]*\) type .*/\1/p' "$work/session"); do
     grep -q "^\.BR $option " "$page" || fail "the manual page has no entry '.BR $option ...' for the option $option"
@@ -61,4 +98,9 @@ $(cat "$work/groff.err")"
 fi
 
 [ $fails -eq 0 ] || exit 1
-echo "the installed engine answered uci, isready, position and go with a move, and --help; its manual page rendered without a warning and covers the options: $(sed -n 's/^option name \([^ ]*\) type .*/\1/p' "$work/session" | paste -sd, -)"
+options=$(sed -n 's/^option name \([^ ]*\) type .*/\1/p' "$work/session" | paste -sd, -)
+if [ -z "$groff" ]; then
+  echo "SKIPPED: needs groff, which is not installed (scripts/install-deps.sh test installs groff-base), to render the manual pages; the rest passed"
+  exit 77
+fi
+echo "the installed engine answered uci, isready, position and go with a move, and --help, also started by the xboard plugin file's command; the manual pages rendered without a warning, the engine's covering the options ($options), velkaris-cli's the commands ($(paste -sd, - <<<"$commands"))"

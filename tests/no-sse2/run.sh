@@ -8,7 +8,9 @@
 #   2. the ground: as a Pentium II, one SSE2 instruction and one POPCNT must
 #      die with SIGILL and CPUID must report neither; as a Pentium III, CPUID
 #      must report SSE but not SSE2 (else the choice run below proves nothing)
-#   3. every test of the build as a Pentium II
+#   3. every test of the build as a Pentium II, the engine's pipe session
+#      (uci.pipe: tests/uci/uci_pipe.py with the engine under qemu.sh) among
+#      them
 #   4. the run-time choice's own test (RunTimeChoice.*) as a Pentium III,
 #      which reports SSE (EDX bit 25) and not SSE2 (bit 26): a check of the
 #      wrong bit chooses SSE2 there, and QEMU 7.2 runs SSE2 on that model

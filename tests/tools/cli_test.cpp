@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -197,6 +198,51 @@ TEST(CliHelp, PrintsTheUsageWithItsLimits) {
                                  "depth 0 to 6", "Total: <n>", "--seed"})
             EXPECT_NE(r.out.find(part), std::string::npos) << part;
     }
+}
+
+// The help names what the program takes: each command of its usage lines is
+// one the program knows, and each option that `uci` lists is described, the
+// range of each spin option as the engine gives it.
+TEST(CliHelp, NamesEveryCommandAndEveryEngineOption) {
+    const std::string help = run({"--help"}).out;
+    std::istringstream lines(help);
+    std::vector<std::string> commands;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  velkaris-cli ", 0) != 0) continue;
+        std::istringstream words(line.substr(15));
+        std::string command;
+        words >> command;
+        commands.push_back(command);
+        const Result r = run({command, "--no-such-argument"});
+        EXPECT_EQ(r.err.find("unknown command"), std::string::npos) << line << ": " << r.err;
+    }
+    for (const char* command : {"moves", "perft", "divide", "eval", "search", "bot", "uci", "--version", "--help"})
+        EXPECT_NE(std::find(commands.begin(), commands.end(), command), commands.end()) << command;
+
+    const std::string base = testing::TempDir() + "velkaris_cli_uci_" + std::to_string(getpid());
+    const std::string cmd = "printf 'uci\\nquit\\n' | " + shellQuoted(VELKARIS_CLI) + " uci >" + shellQuoted(base);
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::istringstream uci(slurp(base));
+    std::remove(base.c_str());
+    int options = 0;
+    for (std::string line; std::getline(uci, line);) {
+        std::istringstream words(line);
+        std::string option, name, id, type, kind, word;
+        words >> option >> name >> id >> type >> kind;
+        if (option != "option") continue;
+        ++options;
+        EXPECT_NE(help.find("  " + id + " "), std::string::npos) << "the help says nothing of " << id;
+        if (kind != "spin") continue;
+        std::string lo, hi;
+        while (words >> word) {
+            if (word == "min") words >> lo;
+            if (word == "max") words >> hi;
+        }
+        const bool named =
+            help.find(lo + " to " + hi) != std::string::npos || help.find(lo + ", 1 or " + hi) != std::string::npos;
+        EXPECT_TRUE(named) << id << " runs from " << lo << " to " << hi << ", which the help does not say";
+    }
+    EXPECT_GE(options, 5);
 }
 
 // The version is the project's, from CMakeLists.txt, in the form x.y.z.

@@ -22,7 +22,9 @@ No answer byte may be a CR: every line ends in LF alone.
 'velkaris-engine VERSION', --help prints its usage, both with status 0; any
 other argument gets a message on standard error and status 2.
 --console: also started on a terminal (natively): one banner line first.
-Exit status 0 when all holds; else 1, with 'FAIL:' and the last lines.
+Exit status 0 when all holds; else 1, with 'FAIL:' and the last lines; 77
+(a skip to CTest) when all else holds but no pseudo-terminal can be opened
+for --console.
 """
 
 import argparse
@@ -35,11 +37,17 @@ import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+SKIPPED = 77
 SETUP = [b"setoption name Level value 2", b"position startpos moves d2d4"]
 
 
 class Failure(Exception):
     pass
+
+
+class NoTerminal(Exception):
+    """The machine has no pseudo-terminal to give (a build root without
+    /dev/pts): the banner check cannot run, which is a skip, not a pass."""
 
 
 def load_table(path=os.path.join(HERE, "bad_input.txt")):
@@ -237,7 +245,10 @@ def check_arguments(argv, version, timeout):
 def check_console(argv, timeout):
     """On a terminal the engine says what it is before anything is asked."""
     import pty
-    master, slave = pty.openpty()
+    try:
+        master, slave = pty.openpty()
+    except OSError as e:
+        raise NoTerminal(f"no pseudo-terminal could be opened ({e})") from None
     p = subprocess.Popen(argv, stdin=slave, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     os.close(slave)
     try:
@@ -271,6 +282,10 @@ def main():
     except Failure as f:
         print(f"FAIL: {' '.join(args.engine)}: {f}")
         sys.exit(1)
+    except NoTerminal as e:
+        print(f"SKIPPED: {' '.join(args.engine)}: the pipe session passed, but the banner on a terminal "
+              f"was not checked: {e}")
+        sys.exit(SKIPPED)
     checked = " and its arguments" if args.program else ""
     checked += ", and its banner on a terminal" if args.console else ""
     print(f"{' '.join(args.engine)}: {rows} bad lines with CRLF, every byte, Ctrl-Z and a 2 MiB line answered "
