@@ -60,59 +60,98 @@ fails() {
   status=1
 }
 
-# stage NAME PRESET: configure, build and run CTest for one preset. A failed
-# test's last lines of output are printed (scripts/ctest-failures.py), so
-# that the log shows why.
+# Time limits. Each test has its own limit, 120 s unless it sets a TIMEOUT
+# of its own (the end-to-end runs and the engine's games do), so that a hang
+# fails its test in two minutes; and each stage has a wall-clock limit of
+# its own, in minutes (a wedged Wine would otherwise hang test after test).
+# Their sum stays well inside CI's 90 minutes; each is several times the
+# stage's time on 2 cores.
+TEST_LIMIT=120
+declare -A STAGE_MINUTES=([native]=10 [sanitizers]=12 [windows-x64]=12 [windows-x86]=12 [no-sse2]=6
+  [big-endian]=8 [fuzz]=5 [release]=10 [first-run]=10)
+# bounded NAME STEP CMD...: runs CMD within what is left of stage NAME's
+# limit, in a process group of its own that is killed, whole, when the
+# limit runs out (then it returns 124 and sets ran_out to STEP). It runs
+# in the background so that an interrupt of test.sh still reaches it.
+ran_out=""
+bounded() {
+  local name=$1 step=$2 left rc=0
+  shift 2
+  left=$((stage_end - SECONDS))
+  [ $left -gt 0 ] || { ran_out=$step; return 124; }
+  timeout -k 20 "$left" "$@" &
+  bounded_pid=$!
+  wait $bounded_pid || rc=$?
+  bounded_pid=""
+  if [ $rc -eq 124 ] || { [ $rc -eq 137 ] && [ $SECONDS -ge $stage_end ]; }; then
+    ran_out=$step
+    return 124
+  fi
+  return $rc
+}
+bounded_pid=""
+trap '[ -n "$bounded_pid" ] && kill -TERM "$bounded_pid" 2>/dev/null; exit 130' INT TERM
+# begin NAME: the stage's clock starts.
+begin() {
+  echo "== $1"
+  stage_end=$((SECONDS + ${STAGE_MINUTES[$1]} * 60))
+  ran_out=""
+}
+# out_of_time NAME LOG: the summary line of a stage whose limit ran out.
+out_of_time() {
+  fails "$1" "TIME LIMIT: the stage's limit of ${STAGE_MINUTES[$1]} min ran out in $ran_out (see $2)"
+}
+
+# first_error LOG: CMake's first error, whole: its first line and the
+# indented lines under it.
+first_error() {
+  awk '/^CMake Error/ { on = 1; print; next }
+       on && /^[^ \t]/ { exit }
+       on { print }' "$1" | sed 's/^[[:space:]]*//' | grep . | paste -sd ' '
+}
+
+# stage NAME PRESET: configure, build and run CTest for one preset. The
+# verdict is scripts/verdict.py's reading of CTest's JUnit results: a failed
+# test, a skipped one, one whose program is missing or a run with no test
+# fails the stage. A failed test's last lines of output are printed
+# (scripts/ctest-failures.py), so that the log shows why.
 stage() {
   local name=$1 preset=$2 log=build/logs/$1.log junit=$ROOT/build/logs/$1.junit.xml
-  echo "== $name"
+  begin "$name"
   rm -f "$junit"
-  if ! cmake --preset "$preset" >"$log" 2>&1; then
+  if ! bounded "$name" "the configuration" cmake --preset "$preset" >"$log" 2>&1; then
     tail -n 40 "$log"
-    fails "$name" "CONFIGURE FAILED: $(grep -m 1 -A 4 '^CMake Error' "$log" | sed 's/^ *//' | grep . | head -n 3 | paste -sd ' ') (see $log)"
+    if [ -n "$ran_out" ]; then out_of_time "$name" "$log"; else
+      fails "$name" "CONFIGURE FAILED: $(first_error "$log") (see $log)"
+    fi
     return
   fi
-  if ! cmake --build --preset "$preset" -j "$JOBS" >>"$log" 2>&1; then
+  if ! bounded "$name" "the build" cmake --build --preset "$preset" -j "$JOBS" >>"$log" 2>&1; then
     tail -n 40 "$log"
-    fails "$name" "BUILD FAILED (see $log)"
+    if [ -n "$ran_out" ]; then out_of_time "$name" "$log"; else fails "$name" "BUILD FAILED (see $log)"; fi
     return
   fi
   # CTest's own output is read apart from the build's, and then appended.
-  local rc=0 result names out=$log.ctest
-  ctest --preset "$preset" -j "$JOBS" --timeout 600 --no-tests=error --output-on-failure \
-    --output-junit "$junit" >"$out" 2>&1 || rc=1
+  local rc=0 result passed=0 out=$log.ctest
+  bounded "$name" "the tests" ctest --preset "$preset" -j "$JOBS" --timeout "$TEST_LIMIT" --no-tests=error \
+    --output-on-failure --output-junit "$junit" >"$out" 2>&1 || rc=$?
   cat "$out" >>"$log"
   grep -E "tests passed|The following tests (FAILED|did not run)|^\s+[0-9]+ - " "$out" | tail -n 20 | sed 's/^/   /'
-  result=$(grep -E 'tests passed' "$out" | tail -n 1)
-  if [ -z "$result" ]; then
-    # CTest stopped before its first test: a test program that could not
-    # list its tests (it did not start, or crashed) stops the whole run.
-    tail -n 20 "$out" | sed 's/^/   /'
-    local program why
-    program=$(sed -n "s/^ *Path: '\(.*\)'\$/\1/p" "$out" | head -n 1)
-    why=$(sed -n 's/^ *Result: //p' "$out" | head -n 1)
-    if [ -n "$program" ]; then
-      result="NO TEST RAN: $program could not list its tests (result: ${why:-?}) (see $log)"
-    else
-      result="NO TEST RAN: $({ grep -m 1 'No tests were found' "$out" || grep -m 1 -iE 'error' "$out"; } | sed 's/^ *//') (see $log)"
-    fi
-    rc=1
+  if [ -n "$ran_out" ]; then
+    tail -n 5 "$out" | sed 's/^/   /'
+    out_of_time "$name" "$log"
+    summary[-1]+="; the last test started: $(grep -E '^ *Start +[0-9]+: ' "$out" | tail -n 1 | sed 's/^ *Start *//')"
+  elif result=$(python3 scripts/verdict.py ctest "$out" "$junit" "$rc" "$log"); then
+    summary+=("$name: $result")
+    passed=1
+  else
+    # No summary of CTest's: it stopped before its first test (a test
+    # program that could not list its tests stops the whole run).
+    grep -q 'tests passed' "$out" || tail -n 20 "$out" | sed 's/^/   /'
+    fails "$name" "${result:-its results could not be read (scripts/verdict.py)}"
   fi
-  # The failed tests by name; skipped ones, and those whose program is
-  # missing, are listed apart by CTest.
-  local section
-  for section in "FAILED:FAILED" "did not run:NOT RUN"; do
-    names=$(sed -n "/^The following tests ${section%%:*}/,/^\$/s/^\s*[0-9]* - //p" "$out" | paste -sd, - | sed 's/,/, /g')
-    [ -z "$names" ] || { result+="; ${section#*:}: $names"; rc=1; }
-  done
-  [ $rc -ne 0 ] && [[ $result != *FAILED:* && $result != *"NOT RUN:"* && $result != "NO TEST RAN"* ]] &&
-    result+="; CTEST FAILED: $(grep -m 1 -iE 'error' "$out") (see $log)"
   rm -f "$out"
-  if [ $rc -ne 0 ]; then
-    status=1
-    [ -f "$junit" ] && python3 scripts/ctest-failures.py "$junit" | head -n 80 | sed 's/^/   /'
-  fi
-  summary+=("$name: $result")
+  [ $passed -eq 1 ] || [ ! -f "$junit" ] || python3 scripts/ctest-failures.py "$junit" | head -n 80 | sed 's/^/   /'
 }
 
 # script_stage NAME SCRIPT [ARG...]: a stage that is one script, whose last
@@ -120,15 +159,18 @@ stage() {
 script_stage() {
   local name=$1 script=$2 log=build/logs/$1.log rc=0 last
   shift 2
-  echo "== $name"
+  begin "$name"
   if [ ! -x "$script" ]; then
     fails "$name" "CANNOT RUN: $script is $([ -e "$script" ] && echo "not executable" || echo "missing")"
     return
   fi
-  JOBS=$JOBS "$script" "$@" >"$log" 2>&1 || rc=$?
+  JOBS=$JOBS bounded "$name" "$script" "$script" "$@" >"$log" 2>&1 || rc=$?
   head -n -1 "$log" | tail -n 20 | sed 's/^/   /'
   last=$(tail -n 1 "$log")
-  if [ $rc -ne 0 ] && [[ $last == "$name"* ]]; then
+  if [ -n "$ran_out" ]; then
+    out_of_time "$name" "$log"
+    summary[-1]+="; its last line: '${last}'"
+  elif [ $rc -ne 0 ] && [[ $last == "$name"* ]]; then
     summary+=("$last (exit $rc; see $log)")
     status=1
   elif [ $rc -ne 0 ]; then
