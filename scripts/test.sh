@@ -63,12 +63,12 @@ fails() {
 # Time limits. Each test has its own limit, 120 s unless it sets a TIMEOUT
 # of its own (the end-to-end runs and the engine's games do), so that a hang
 # fails its test in two minutes; and each stage has a wall-clock limit of
-# its own, in minutes (a wedged Wine would otherwise hang test after test).
-# Their sum stays well inside CI's 90 minutes; each is several times the
-# stage's time on 2 cores.
+# its own, in seconds (a wedged Wine would otherwise hang test after test),
+# several times the stage's time on 2 cores, their sum well inside CI's 90
+# minutes. VELKARIS_STAGE_LIMIT=SECONDS sets every stage's limit instead.
 TEST_LIMIT=120
-declare -A STAGE_MINUTES=([native]=10 [sanitizers]=12 [windows-x64]=12 [windows-x86]=12 [no-sse2]=6
-  [big-endian]=8 [fuzz]=5 [release]=10 [first-run]=10)
+declare -A STAGE_LIMIT=([native]=480 [sanitizers]=600 [windows-x64]=600 [windows-x86]=600 [no-sse2]=300
+  [big-endian]=360 [fuzz]=240 [release]=480 [first-run]=480)
 # bounded NAME STEP CMD...: runs CMD within what is left of stage NAME's
 # limit, in a process group of its own that is killed, whole, when the
 # limit runs out (then it returns 124 and sets ran_out to STEP). It runs
@@ -94,12 +94,12 @@ trap '[ -n "$bounded_pid" ] && kill -TERM "$bounded_pid" 2>/dev/null; exit 130' 
 # begin NAME: the stage's clock starts.
 begin() {
   echo "== $1"
-  stage_end=$((SECONDS + ${STAGE_MINUTES[$1]} * 60))
+  stage_end=$((SECONDS + ${VELKARIS_STAGE_LIMIT:-${STAGE_LIMIT[$1]}}))
   ran_out=""
 }
 # out_of_time NAME LOG: the summary line of a stage whose limit ran out.
 out_of_time() {
-  fails "$1" "TIME LIMIT: the stage's limit of ${STAGE_MINUTES[$1]} min ran out in $ran_out (see $2)"
+  fails "$1" "TIME LIMIT: the stage's limit of ${VELKARIS_STAGE_LIMIT:-${STAGE_LIMIT[$1]}} s ran out in $ran_out (see $2)"
 }
 
 # first_error LOG: CMake's first error, whole: its first line and the
