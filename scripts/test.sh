@@ -31,8 +31,11 @@
 # run: nothing is run again. A stage that cannot run fails as well, and its
 # summary line says why: a configuration or build that fails, a CTest run
 # that runs no test (a test program that could not list its tests) or that
-# leaves a test not run (skipped, or its program missing), a stage script
-# that is missing or not executable, or one that ends without its summary.
+# leaves a test not run (skipped, or its program missing), a test program
+# that is one CTest test and skipped a case or ran none, a test or a stage
+# whose time limit ran out, a stage script that is missing or not
+# executable, or one that ends without its summary. The verdict on a
+# CTest run is scripts/verdict.py's, which the stage scripts share.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -54,10 +57,17 @@ wanted() { [[ $chosen == *" $1 "* ]]; }
 mkdir -p build/logs
 status=0
 summary=()
+passed=0
 # fails NAME WHY: the stage fails, and its summary line says why.
 fails() {
   summary+=("$1: $2")
   status=1
+}
+# passes LINE: the stage passed; LINE is its summary. The stages that passed
+# are counted apart from the status, and the two must agree at the end.
+passes() {
+  summary+=("$1")
+  passed=$((passed + 1))
 }
 
 # Time limits. Each test has its own limit, 120 s unless it sets a TIMEOUT
@@ -132,7 +142,7 @@ stage() {
     return
   fi
   # CTest's own output is read apart from the build's, and then appended.
-  local rc=0 result passed=0 out=$log.ctest
+  local rc=0 result ok=0 out=$log.ctest
   bounded "$name" "the tests" ctest --preset "$preset" -j "$JOBS" --timeout "$TEST_LIMIT" --no-tests=error \
     --output-on-failure --output-junit "$junit" >"$out" 2>&1 || rc=$?
   cat "$out" >>"$log"
@@ -142,8 +152,8 @@ stage() {
     out_of_time "$name" "$log"
     summary[-1]+="; the last test started: $(grep -E '^ *Start +[0-9]+: ' "$out" | tail -n 1 | sed 's/^ *Start *//')"
   elif result=$(python3 scripts/verdict.py ctest "$out" "$junit" "$rc" "$log"); then
-    summary+=("$name: $result")
-    passed=1
+    passes "$name: $result"
+    ok=1
   else
     # No summary of CTest's: it stopped before its first test (a test
     # program that could not list its tests stops the whole run).
@@ -151,7 +161,7 @@ stage() {
     fails "$name" "${result:-its results could not be read (scripts/verdict.py)}"
   fi
   rm -f "$out"
-  [ $passed -eq 1 ] || [ ! -f "$junit" ] || python3 scripts/ctest-failures.py "$junit" | head -n 80 | sed 's/^/   /'
+  [ $ok -eq 1 ] || [ ! -f "$junit" ] || python3 scripts/ctest-failures.py "$junit" | head -n 80 | sed 's/^/   /'
 }
 
 # script_stage NAME SCRIPT [ARG...]: a stage that is one script, whose last
@@ -178,7 +188,7 @@ script_stage() {
   elif [[ $last != "$name"* ]]; then
     fails "$name" "ENDED WITHOUT ITS SUMMARY: its last line is '${last}' (see $log)"
   else
-    summary+=("$last")
+    passes "$last"
   fi
 }
 
@@ -217,5 +227,13 @@ wanted first-run && script_stage first-run tests/first-run/run.sh
 echo
 echo "== summary"
 printf '%s\n' "${summary[@]}"
-[ $status -eq 0 ] && echo "ALL PASSED" || echo "FAILURES (logs in build/logs)"
-exit $status
+# All passed only if no stage failed and every stage counted as passed.
+if [ $status -eq 0 ] && [ $passed -eq ${#summary[@]} ]; then
+  echo "ALL PASSED"
+  exit 0
+elif [ $status -ne 0 ] && [ $passed -lt ${#summary[@]} ]; then
+  echo "FAILURES (logs in build/logs)"
+else
+  echo "FAILURES (logs in build/logs; test.sh disagrees with itself: $passed of ${#summary[@]} stages passed, status $status)"
+fi
+exit 1
