@@ -150,7 +150,10 @@ stage() {
   if [ -n "$ran_out" ]; then
     tail -n 5 "$out" | sed 's/^/   /'
     out_of_time "$name" "$log"
-    summary[-1]+="; the last test started: $(grep -E '^ *Start +[0-9]+: ' "$out" | tail -n 1 | sed 's/^ *Start *//')"
+    # The tests that CTest had started and not finished.
+    summary[-1]+="; still running: $(awk '/^ *Start +[0-9]+: / { sub(/^ *Start +[0-9]+: /, ""); run[$0] = 1 }
+      / Test +#[0-9]+: / { sub(/^.* Test +#[0-9]+: /, ""); sub(/ \.+.*$/, ""); delete run[$0] }
+      END { for (t in run) print t }' "$out" | sort | paste -sd, - | sed 's/,/, /g')"
   elif result=$(python3 scripts/verdict.py ctest "$out" "$junit" "$rc" "$log"); then
     passes "$name: $result"
     ok=1

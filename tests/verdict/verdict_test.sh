@@ -36,7 +36,8 @@ exit 0'
 stub "$tree/bin/ctest" '
 while [ $# -gt 0 ]; do [ "$1" = --output-junit ] && junit=$2; shift; done
 if [ "${FAKE_HANG:-}" = 1 ]; then
-  echo "    Start 7: Soak.GamesStartedAtLevel0"
+  printf "    Start 6: Squares.NamesAndIndicesAgree\n    Start 7: Soak.GamesStartedAtLevel0\n    Start 8: uci.pipe\n"
+  echo "1/9 Test #6: Squares.NamesAndIndicesAgree ....   Passed    0.01 sec"
   sleep 60 & echo $! >"$HANG_PID"; wait
 fi
 cat "$FAKE_CTEST/out"
@@ -254,7 +255,7 @@ FAKE_CTEST=$work/ctest/timeout expect "a test's limit ran out" native \
 # The stage's own limit: its process group is killed, the child included.
 rm -f "$work/hang.pid"
 FAKE_HANG=1 VELKARIS_STAGE_LIMIT=2 expect "the stage's limit ran out in its tests" native \
-  "native: TIME LIMIT: the stage's limit of 2 s ran out in the tests (see build/logs/native.log); the last test started: 7: Soak.GamesStartedAtLevel0"
+  "native: TIME LIMIT: the stage's limit of 2 s ran out in the tests (see build/logs/native.log); still running: Soak.GamesStartedAtLevel0, uci.pipe"
 if [ -s "$work/hang.pid" ]; then
   # (a child of no parent may stay a zombie here: that is ended)
   state=$(cut -d ' ' -f 3 "/proc/$(cat "$work/hang.pid")/stat" 2>/dev/null)
