@@ -263,6 +263,19 @@ if [ -s "$work/hang.pid" ]; then
 else
   fail "the stand-in ctest did not start its child"
 fi
+# test.sh ended from outside (CI cancelling a job) ends the stage with it.
+case="test.sh ended by a signal"
+rm -f "$work/hang.pid"
+FAKE_HANG=1 PATH=$tree/bin:$PATH HANG_PID=$work/hang.pid JOBS=1 "$tree/scripts/test.sh" native >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 100); do [ -s "$work/hang.pid" ] && break; sleep 0.1; done
+kill -TERM $pid
+wait $pid
+rc=$?
+[ $rc -eq 130 ] || fail "exit $rc, not 130"
+sleep 0.2
+state=$(cut -d ' ' -f 3 "/proc/$(cat "$work/hang.pid" 2>/dev/null)/stat" 2>/dev/null)
+[ -n "$state" ] && [ "$state" != Z ] && fail "the stage's child still runs ($state)"
 VELKARIS_STAGE_LIMIT=2 FAKE_SCRIPT='echo "fuzzing"; sleep 60' expect "the stage's limit ran out in its script" fuzz \
   "fuzz: TIME LIMIT: the stage's limit of 2 s ran out in tests/fuzz/run.sh (see build/logs/fuzz.log); its last line: 'fuzzing'"
 
