@@ -79,21 +79,21 @@ passes() {
 TEST_LIMIT=120
 declare -A STAGE_LIMIT=([native]=480 [sanitizers]=600 [windows-x64]=600 [windows-x86]=600 [no-sse2]=300
   [big-endian]=360 [fuzz]=240 [release]=480 [first-run]=480)
-# bounded NAME STEP CMD...: runs CMD within what is left of stage NAME's
-# limit, in a process group of its own that is killed, whole, when the
-# limit runs out (then it returns 124 and sets ran_out to STEP). It runs
-# in the background so that an interrupt of test.sh still reaches it.
+# bounded STEP CMD...: runs CMD within what is left of the stage's limit,
+# in a process group of its own that is killed, whole, when the limit runs
+# out (then it returns 124 and sets ran_out to STEP). It runs in the
+# background so that an interrupt of test.sh still reaches it.
 ran_out=""
 bounded() {
-  local name=$1 step=$2 left rc=0
-  shift 2
+  local step=$1 left rc=0
+  shift
   left=$((stage_end - SECONDS))
   [ $left -gt 0 ] || { ran_out=$step; return 124; }
   timeout -k 20 "$left" "$@" &
   bounded_pid=$!
   wait $bounded_pid || rc=$?
   bounded_pid=""
-  if [ $rc -eq 124 ] || { [ $rc -eq 137 ] && [ $SECONDS -ge $stage_end ]; }; then
+  if { [ $rc -eq 124 ] || [ $rc -eq 137 ]; } && [ $SECONDS -ge $stage_end ]; then
     ran_out=$step
     return 124
   fi
@@ -129,21 +129,21 @@ stage() {
   local name=$1 preset=$2 log=build/logs/$1.log junit=$ROOT/build/logs/$1.junit.xml
   begin "$name"
   rm -f "$junit"
-  if ! bounded "$name" "the configuration" cmake --preset "$preset" >"$log" 2>&1; then
+  if ! bounded "the configuration" cmake --preset "$preset" >"$log" 2>&1; then
     tail -n 40 "$log"
     if [ -n "$ran_out" ]; then out_of_time "$name" "$log"; else
       fails "$name" "CONFIGURE FAILED: $(first_error "$log") (see $log)"
     fi
     return
   fi
-  if ! bounded "$name" "the build" cmake --build --preset "$preset" -j "$JOBS" >>"$log" 2>&1; then
+  if ! bounded "the build" cmake --build --preset "$preset" -j "$JOBS" >>"$log" 2>&1; then
     tail -n 40 "$log"
     if [ -n "$ran_out" ]; then out_of_time "$name" "$log"; else fails "$name" "BUILD FAILED (see $log)"; fi
     return
   fi
   # CTest's own output is read apart from the build's, and then appended.
   local rc=0 result ok=0 out=$log.ctest
-  bounded "$name" "the tests" ctest --preset "$preset" -j "$JOBS" --timeout "$TEST_LIMIT" --no-tests=error \
+  bounded "the tests" ctest --preset "$preset" -j "$JOBS" --timeout "$TEST_LIMIT" --no-tests=error \
     --output-on-failure --output-junit "$junit" >"$out" 2>&1 || rc=$?
   cat "$out" >>"$log"
   grep -E "tests passed|The following tests (FAILED|did not run)|^\s+[0-9]+ - " "$out" | tail -n 20 | sed 's/^/   /'
@@ -177,7 +177,7 @@ script_stage() {
     fails "$name" "CANNOT RUN: $script is $([ -e "$script" ] && echo "not executable" || echo "missing")"
     return
   fi
-  JOBS=$JOBS bounded "$name" "$script" "$script" "$@" >"$log" 2>&1 || rc=$?
+  JOBS=$JOBS bounded "$script" "$script" "$@" >"$log" 2>&1 || rc=$?
   head -n -1 "$log" | tail -n 20 | sed 's/^/   /'
   last=$(tail -n 1 "$log")
   if [ -n "$ran_out" ]; then

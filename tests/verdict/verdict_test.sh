@@ -329,7 +329,9 @@ XML
 rm "$work/gtest.xml"
 case="a program that wrote no results"
 got=$(python3 "$tree/scripts/verdict.py" gtest "$work/gtest.xml" velkaris_e2e.exe 0)
-[ $? -eq 1 ] && [ "$got" = "verdict: velkaris_e2e.exe: NO TEST RAN: no results file $work/gtest.xml" ] || fail "line: '$got'"
+grc=$?
+[ $grc -eq 1 ] || fail "exit $grc, not 1"
+[ "$got" = "verdict: velkaris_e2e.exe: NO TEST RAN: no results file $work/gtest.xml" ] || fail "line: '$got'"
 
 [ $fails -eq 0 ] || { echo "verdict_test.sh: $fails failures"; exit 1; }
 echo "verdict_test.sh: all cases pass"
