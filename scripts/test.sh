@@ -77,9 +77,9 @@ passes() {
 # several times the stage's time on 2 cores, their sum well inside CI's 90
 # minutes. VELKARIS_STAGE_LIMIT=SECONDS sets every stage's limit instead.
 TEST_LIMIT=120
-# On 2 cores (a fresh clone, 2027-01-02, other work beside it) the stages took: native 88 s,
-# sanitizers 202, windows-x64 162, windows-x86 128, no-sse2 88, fuzz 77,
-# release 123.
+# On 2 cores (a fresh clone, 2027-01-02, other work beside it) the stages
+# took: native 88 s, sanitizers 202, windows-x64 162, windows-x86 128,
+# no-sse2 88, fuzz 77, release 123.
 declare -A STAGE_LIMIT=([native]=480 [sanitizers]=600 [windows-x64]=540 [windows-x86]=540 [no-sse2]=300
   [big-endian]=360 [fuzz]=240 [release]=480 [first-run]=720)
 # bounded STEP CMD...: runs CMD within what is left of the stage's limit,
