@@ -124,6 +124,9 @@ def ctest(output_path, junit_path, status, log):
             not_run.append(f"{name} ({reasons.get(name, default)})")
     if not cases:
         return 1, f"{head}; NO TEST RAN: {junit_path} lists no test{see}"
+    ran = int(re.search(r"out of (\d+)", head).group(1))
+    if len(cases) != ran:
+        return 1, f"{head}; CTEST FAILED: {junit_path} lists {len(cases)} tests, not {ran}{see}"
     result = head
     if failed:
         result += "; FAILED: " + names(failed)

@@ -284,6 +284,12 @@ ctest_case no-junit 0 <"$work/ctest/pass/out"
 FAKE_CTEST=$work/ctest/no-junit expect "CTest wrote no JUnit file" native \
   "native: 100% tests passed, 0 tests failed out of 2; CTEST FAILED: no results file */native.junit.xml (see build/logs/native.log)"
 
+# Results that are not those of the run (fewer tests than CTest ran).
+junit=$(suite 1 "$(testcase Squares.NamesAndIndicesAgree run)")
+ctest_case short-junit 0 <"$work/ctest/pass/out"
+FAKE_CTEST=$work/ctest/short-junit expect "the JUnit file lists fewer tests than ran" native \
+  "native: 100% tests passed, 0 tests failed out of 2; CTEST FAILED: */native.junit.xml lists 1 tests, not 2 (see build/logs/native.log)"
+
 # ---- a GoogleTest program's own results (the end-to-end runs) ----------------
 # gtest CASE WANT_RC WANT_LINE STATUS: verdict.py on the XML given on stdin.
 gtest() {
