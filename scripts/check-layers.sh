@@ -10,6 +10,17 @@
 #   ui/     the only folder that includes <windows.h>
 #   bench/  core/, bot/bot.h, tools/, the literal reference of tests/support/ and itself
 # Tests may reach inside any layer (tests/bot checks bot/score.h directly).
+# Two checks of the tree beside the layers:
+#   - every folder of tests/ with a CMakeLists.txt is reached by an
+#     add_subdirectory() of its parent's CMakeLists.txt (or is a project of
+#     its own, as tests/fuzz/standalone is), so that no test folder can drop
+#     out of the build in silence;
+#   - the version is written only where it is configured: the project() line
+#     of CMakeLists.txt. A literal of it anywhere else (say the number in a
+#     string of tools/uci.cpp, or in the manual page) would stay behind at
+#     the next release. The prose that quotes versions on purpose is left
+#     out: CHANGELOG.md, README.md and docs/*.md (measurements "for" a
+#     version, an example session).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -57,5 +68,36 @@ for folder in core bot; do
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+\.h"' "$folder")
 done
 
-[ $fail -eq 0 ] && echo "core/, bot/, game/, tools/ and bench/ include only what their layer may"
+# Every test folder reached from its parent.
+while IFS= read -r lists; do
+  dir=${lists%/CMakeLists.txt}
+  grep -qE '^[[:space:]]*project[[:space:]]*\(' "$lists" && continue
+  parent=${dir%/*}/CMakeLists.txt
+  if ! grep -qE "^[[:space:]]*add_subdirectory[[:space:]]*\([[:space:]]*${dir##*/}[[:space:])]" "$parent" 2>/dev/null; then
+    echo "$lists: no add_subdirectory(${dir##*/}) in $parent: its tests are not built or run"
+    fail=1
+  fi
+done < <(find tests -mindepth 2 -name CMakeLists.txt | sort)
+
+# The version only where it is configured.
+version=$(cmake -P cmake/Version.cmake 2>/dev/null)
+if ! [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]]; then
+  echo "cmake/Version.cmake gives no version ('$version')"
+  fail=1
+else
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    files() { git ls-files -z --cached --others --exclude-standard; }
+  else
+    files() { find . -path ./build -prune -o -path ./.git -prune -o -type f -printf '%P\0'; }
+  fi
+  while IFS= read -r hit; do
+    echo "$hit: the version $version written out; take it from velkaris/version.h or cmake/Version.cmake"
+    fail=1
+  done < <(files | grep -zvxE 'CHANGELOG\.md|README\.md|docs/[^/]*\.md' |
+    xargs -0 -r grep -nIE "(^|[^0-9.])${version//./\\.}([^0-9]|\$)" -- 2>/dev/null |
+    grep -vE '^CMakeLists\.txt:[0-9]+:project\(Velkaris VERSION ' | cut -d: -f1,2)
+fi
+
+[ $fail -eq 0 ] && echo "core/, bot/, game/, tools/ and bench/ include only what their layer may;" \
+  "every test folder is built; the version $version is written only in CMakeLists.txt's project()"
 exit $fail

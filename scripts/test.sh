@@ -31,8 +31,11 @@
 # run: nothing is run again. A stage that cannot run fails as well, and its
 # summary line says why: a configuration or build that fails, a CTest run
 # that runs no test (a test program that could not list its tests) or that
-# leaves a test not run (skipped, or its program missing), a stage script
-# that is missing or not executable, or one that ends without its summary.
+# leaves a test not run (skipped, or its program missing), a test program
+# that is one CTest test and skipped a case or ran none, a test or a stage
+# whose time limit ran out, a stage script that is missing or not
+# executable, or one that ends without its summary. The verdict on a
+# CTest run is scripts/verdict.py's, which the stage scripts share.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -54,65 +57,117 @@ wanted() { [[ $chosen == *" $1 "* ]]; }
 mkdir -p build/logs
 status=0
 summary=()
+passed=0
 # fails NAME WHY: the stage fails, and its summary line says why.
 fails() {
   summary+=("$1: $2")
   status=1
 }
+# passes LINE: the stage passed; LINE is its summary. The stages that passed
+# are counted apart from the status, and the two must agree at the end.
+passes() {
+  summary+=("$1")
+  passed=$((passed + 1))
+}
 
-# stage NAME PRESET: configure, build and run CTest for one preset. A failed
-# test's last lines of output are printed (scripts/ctest-failures.py), so
-# that the log shows why.
+# Time limits. Each test has its own limit, 120 s unless it sets a TIMEOUT
+# of its own (the end-to-end runs and the engine's games do), so that a hang
+# fails its test in two minutes; and each stage has a wall-clock limit of
+# its own, in seconds (a wedged Wine would otherwise hang test after test),
+# several times the stage's time on 2 cores, their sum well inside CI's 90
+# minutes. VELKARIS_STAGE_LIMIT=SECONDS sets every stage's limit instead.
+TEST_LIMIT=120
+# On 2 cores (a fresh clone, 2027-01-02, other work beside it) the stages
+# took: native 88 s, sanitizers 202, windows-x64 162, windows-x86 128,
+# no-sse2 88, fuzz 77, release 123.
+declare -A STAGE_LIMIT=([native]=480 [sanitizers]=600 [windows-x64]=540 [windows-x86]=540 [no-sse2]=300
+  [big-endian]=360 [fuzz]=240 [release]=480 [first-run]=720)
+# bounded STEP CMD...: runs CMD within what is left of the stage's limit,
+# in a process group of its own that is killed, whole, when the limit runs
+# out (then it returns 124 and sets ran_out to STEP). It runs in the
+# background so that an interrupt of test.sh still reaches it.
+ran_out=""
+bounded() {
+  local step=$1 left rc=0
+  shift
+  left=$((stage_end - SECONDS))
+  [ $left -gt 0 ] || { ran_out=$step; return 124; }
+  timeout -k 20 "$left" "$@" &
+  bounded_pid=$!
+  wait $bounded_pid || rc=$?
+  bounded_pid=""
+  if { [ $rc -eq 124 ] || [ $rc -eq 137 ]; } && [ $SECONDS -ge $stage_end ]; then
+    ran_out=$step
+    return 124
+  fi
+  return $rc
+}
+bounded_pid=""
+trap '[ -n "$bounded_pid" ] && kill -TERM "$bounded_pid" 2>/dev/null; exit 130' INT TERM
+# begin NAME: the stage's clock starts.
+begin() {
+  echo "== $1"
+  stage_end=$((SECONDS + ${VELKARIS_STAGE_LIMIT:-${STAGE_LIMIT[$1]}}))
+  ran_out=""
+}
+# out_of_time NAME LOG: the summary line of a stage whose limit ran out.
+out_of_time() {
+  fails "$1" "TIME LIMIT: the stage's limit of ${VELKARIS_STAGE_LIMIT:-${STAGE_LIMIT[$1]}} s ran out in $ran_out (see $2)"
+}
+
+# first_error LOG: CMake's first error, whole: its first line and the
+# indented lines under it.
+first_error() {
+  awk '/^CMake Error/ { on = 1; print; next }
+       on && /^[^ \t]/ { exit }
+       on { print }' "$1" | sed 's/^[[:space:]]*//' | grep . | paste -sd ' '
+}
+
+# stage NAME PRESET: configure, build and run CTest for one preset. The
+# verdict is scripts/verdict.py's reading of CTest's JUnit results: a failed
+# test, a skipped one, one whose program is missing or a run with no test
+# fails the stage. A failed test's last lines of output are printed
+# (scripts/ctest-failures.py), so that the log shows why.
 stage() {
   local name=$1 preset=$2 log=build/logs/$1.log junit=$ROOT/build/logs/$1.junit.xml
-  echo "== $name"
+  begin "$name"
   rm -f "$junit"
-  if ! cmake --preset "$preset" >"$log" 2>&1; then
+  if ! bounded "the configuration" cmake --preset "$preset" >"$log" 2>&1; then
     tail -n 40 "$log"
-    fails "$name" "CONFIGURE FAILED: $(grep -m 1 -A 4 '^CMake Error' "$log" | sed 's/^ *//' | grep . | head -n 3 | paste -sd ' ') (see $log)"
+    if [ -n "$ran_out" ]; then out_of_time "$name" "$log"; else
+      fails "$name" "CONFIGURE FAILED: $(first_error "$log") (see $log)"
+    fi
     return
   fi
-  if ! cmake --build --preset "$preset" -j "$JOBS" >>"$log" 2>&1; then
+  if ! bounded "the build" cmake --build --preset "$preset" -j "$JOBS" >>"$log" 2>&1; then
     tail -n 40 "$log"
-    fails "$name" "BUILD FAILED (see $log)"
+    if [ -n "$ran_out" ]; then out_of_time "$name" "$log"; else fails "$name" "BUILD FAILED (see $log)"; fi
     return
   fi
   # CTest's own output is read apart from the build's, and then appended.
-  local rc=0 result names out=$log.ctest
-  ctest --preset "$preset" -j "$JOBS" --timeout 600 --no-tests=error --output-on-failure \
-    --output-junit "$junit" >"$out" 2>&1 || rc=1
+  local rc=0 result ok=0 out=$log.ctest
+  bounded "the tests" ctest --preset "$preset" -j "$JOBS" --timeout "$TEST_LIMIT" --no-tests=error \
+    --output-on-failure --output-junit "$junit" >"$out" 2>&1 || rc=$?
   cat "$out" >>"$log"
   grep -E "tests passed|The following tests (FAILED|did not run)|^\s+[0-9]+ - " "$out" | tail -n 20 | sed 's/^/   /'
-  result=$(grep -E 'tests passed' "$out" | tail -n 1)
-  if [ -z "$result" ]; then
-    # CTest stopped before its first test: a test program that could not
-    # list its tests (it did not start, or crashed) stops the whole run.
-    tail -n 20 "$out" | sed 's/^/   /'
-    local program why
-    program=$(sed -n "s/^ *Path: '\(.*\)'\$/\1/p" "$out" | head -n 1)
-    why=$(sed -n 's/^ *Result: //p' "$out" | head -n 1)
-    if [ -n "$program" ]; then
-      result="NO TEST RAN: $program could not list its tests (result: ${why:-?}) (see $log)"
-    else
-      result="NO TEST RAN: $({ grep -m 1 'No tests were found' "$out" || grep -m 1 -iE 'error' "$out"; } | sed 's/^ *//') (see $log)"
-    fi
-    rc=1
+  if [ -n "$ran_out" ]; then
+    tail -n 5 "$out" | sed 's/^/   /'
+    out_of_time "$name" "$log"
+    # The tests that CTest had started and not finished.
+    summary[-1]+="; still running: $(awk '/^ *Start +[0-9]+: / { sub(/^ *Start +[0-9]+: /, ""); run[$0] = 1 }
+      / Test +#[0-9]+: / { sub(/^.* Test +#[0-9]+: /, ""); sub(/ \.+.*$/, ""); delete run[$0] }
+      END { for (t in run) print t }' "$out" | sort | paste -sd, - | sed 's/,/, /g')"
+  elif result=$(python3 scripts/verdict.py ctest "$out" "$junit" "$rc" "$log"); then
+    passes "$name: $result"
+    ok=1
+  else
+    # No summary of CTest's: it stopped before its first test (a test
+    # program that could not list its tests stops the whole run).
+    grep -q 'tests passed' "$out" || tail -n 20 "$out" | sed 's/^/   /'
+    fails "$name" "${result:-its results could not be read (scripts/verdict.py)}"
   fi
-  # The failed tests by name; skipped ones, and those whose program is
-  # missing, are listed apart by CTest.
-  local section
-  for section in "FAILED:FAILED" "did not run:NOT RUN"; do
-    names=$(sed -n "/^The following tests ${section%%:*}/,/^\$/s/^\s*[0-9]* - //p" "$out" | paste -sd, - | sed 's/,/, /g')
-    [ -z "$names" ] || { result+="; ${section#*:}: $names"; rc=1; }
-  done
-  [ $rc -ne 0 ] && [[ $result != *FAILED:* && $result != *"NOT RUN:"* && $result != "NO TEST RAN"* ]] &&
-    result+="; CTEST FAILED: $(grep -m 1 -iE 'error' "$out") (see $log)"
   rm -f "$out"
-  if [ $rc -ne 0 ]; then
-    status=1
-    [ -f "$junit" ] && python3 scripts/ctest-failures.py "$junit" | head -n 80 | sed 's/^/   /'
-  fi
-  summary+=("$name: $result")
+  [ $ok -eq 1 ] || [ ! -f "$junit" ] || python3 scripts/ctest-failures.py "$junit" | head -n 80 | sed 's/^/   /'
 }
 
 # script_stage NAME SCRIPT [ARG...]: a stage that is one script, whose last
@@ -120,15 +175,18 @@ stage() {
 script_stage() {
   local name=$1 script=$2 log=build/logs/$1.log rc=0 last
   shift 2
-  echo "== $name"
+  begin "$name"
   if [ ! -x "$script" ]; then
     fails "$name" "CANNOT RUN: $script is $([ -e "$script" ] && echo "not executable" || echo "missing")"
     return
   fi
-  JOBS=$JOBS "$script" "$@" >"$log" 2>&1 || rc=$?
+  JOBS=$JOBS bounded "$script" "$script" "$@" >"$log" 2>&1 || rc=$?
   head -n -1 "$log" | tail -n 20 | sed 's/^/   /'
   last=$(tail -n 1 "$log")
-  if [ $rc -ne 0 ] && [[ $last == "$name"* ]]; then
+  if [ -n "$ran_out" ]; then
+    out_of_time "$name" "$log"
+    summary[-1]+="; its last line: '${last}'"
+  elif [ $rc -ne 0 ] && [[ $last == "$name"* ]]; then
     summary+=("$last (exit $rc; see $log)")
     status=1
   elif [ $rc -ne 0 ]; then
@@ -136,10 +194,26 @@ script_stage() {
   elif [[ $last != "$name"* ]]; then
     fails "$name" "ENDED WITHOUT ITS SUMMARY: its last line is '${last}' (see $log)"
   else
-    summary+=("$last")
+    passes "$last"
   fi
 }
 
+# first-run starts first and runs beside the other stages: most of its time
+# is the archive, dpkg and Wine's first start in its own root, not the
+# processors, and alone after the others it would add minutes to the
+# command. Its lines and its verdict are read at the end, in its place.
+first_run_pid=""
+if wanted first-run; then
+  rm -f build/logs/first-run.verdict
+  (
+    trap '[ -n "$bounded_pid" ] && kill -TERM "$bounded_pid" 2>/dev/null; exit 130' INT TERM
+    summary=() status=0 passed=0
+    script_stage first-run tests/first-run/run.sh
+    printf '%s %s\n%s\n' "$passed" "$status" "${summary[0]}" >build/logs/first-run.verdict
+  ) >build/logs/first-run.out 2>&1 &
+  first_run_pid=$!
+  trap '[ -n "$bounded_pid" ] && kill -TERM "$bounded_pid" 2>/dev/null; kill -TERM "$first_run_pid" 2>/dev/null; wait "$first_run_pid"; exit 130' INT TERM
+fi
 wanted native && stage native debug
 wanted sanitizers && stage sanitizers asan
 # The Windows stages run their programs in their build tree's own Wine
@@ -171,10 +245,29 @@ wanted fuzz && script_stage fuzz tests/fuzz/run.sh
 # refereed games and both unpacked games pass the end-to-end tests under
 # Wine, with the driver of the windows-x64 build (without it the stage fails).
 wanted release && script_stage release tests/release/reproducible.sh build/mingw-x64
-wanted first-run && script_stage first-run tests/first-run/run.sh
+if [ -n "$first_run_pid" ]; then
+  wait "$first_run_pid"
+  cat build/logs/first-run.out
+  { read -r fr_passed fr_status && IFS= read -r fr_line; } <build/logs/first-run.verdict 2>/dev/null ||
+    { fr_passed=0 fr_status=1 fr_line="first-run: ENDED WITHOUT ITS SUMMARY: its runner left no verdict (see build/logs/first-run.out)"; }
+  if [ "$fr_passed" = 1 ] && [ "$fr_status" = 0 ]; then
+    passes "$fr_line"
+  else
+    summary+=("$fr_line")
+    status=1
+  fi
+fi
 
 echo
 echo "== summary"
 printf '%s\n' "${summary[@]}"
-[ $status -eq 0 ] && echo "ALL PASSED" || echo "FAILURES (logs in build/logs)"
-exit $status
+# All passed only if no stage failed and every stage counted as passed.
+if [ $status -eq 0 ] && [ $passed -eq ${#summary[@]} ]; then
+  echo "ALL PASSED"
+  exit 0
+elif [ $status -ne 0 ] && [ $passed -lt ${#summary[@]} ]; then
+  echo "FAILURES (logs in build/logs)"
+else
+  echo "FAILURES (logs in build/logs; test.sh disagrees with itself: $passed of ${#summary[@]} stages passed, status $status)"
+fi
+exit 1

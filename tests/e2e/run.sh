@@ -6,7 +6,10 @@
 # The screenshots that the driver takes are left in ARTIFACTS as PNG. The
 # prefix is a copy of a template that scripts/wine-run.sh makes once (beside
 # the prefix of DRIVER's build tree, with the same checks), which takes a
-# second where making a prefix takes several.
+# second where making a prefix takes several. The driver's own GoogleTest
+# results decide, read by scripts/verdict.py: a case skipped, or a filter
+# that leaves no case to run, fails the run (CTest sees the driver as one
+# test, and would pass either).
 set -uo pipefail
 . "$(dirname "$0")/../../scripts/no-aslr.sh"  # Wine without address-space randomisation
 . "$(dirname "$0")/../../scripts/wine-tools.sh"  # WINE, WINESERVER and the shared settings
@@ -66,9 +69,11 @@ export VELKARIS_URL_LOG=$(winpath "$work/urls.txt")
 export VELKARIS_SCREENSHOT=$(winpath "$work/velkaris-after-moves.bmp")
 export VELKARIS_SELECTION_SHOT=$(winpath "$work/velkaris-selection.bmp")
 # Bounded well inside CTest's timeout, so that the cleanup always runs.
-timeout -k 10 240 "$WINE" "$driver" "$@"
+timeout -k 10 240 "$WINE" "$driver" "$@" --gtest_output="xml:$(winpath "$work/results.xml")"
 status=$?
 [ $status -eq 124 ] && echo "e2e: the driver did not finish within 240 s"
+python3 "$(dirname "$0")/../../scripts/verdict.py" gtest "$work/results.xml" "$(basename "$driver")" $status ||
+  [ $status -ne 0 ] || status=1
 
 for shot in "$work"/*.bmp; do
   [ -f "$shot" ] || continue

@@ -74,26 +74,24 @@ cpuid_is() {
 cpuid_is pentium2 "sse=0 sse2=0 popcnt=0"
 cpuid_is pentium3 "sse=1 sse2=0 popcnt=0"
 
-# run_tests MODEL HAS LOG [CTEST ARG...]: CTest as MODEL, told that it has HAS.
+# run_tests MODEL HAS LOG [CTEST ARG...]: CTest as MODEL, told that it has HAS;
+# its verdict, as test.sh reads every CTest run (scripts/verdict.py: a skip,
+# a missing program or no test at all fails), is left in LOG.verdict.
 run_tests() {
-    local model=$1 has=$2 log=$3
+    local model=$1 has=$2 log=$3 rc=0
     shift 3
     VELKARIS_QEMU_CPU=$model VELKARIS_CPU_HAS=$has \
-        ctest --preset $PRESET -j "$JOBS" --timeout 600 --no-tests=error "$@" >"$log" 2>&1
-    local rc=$?
+        ctest --preset $PRESET -j "$JOBS" --timeout 120 --no-tests=error --output-junit "$PWD/$log.junit.xml" \
+        "$@" >"$log" 2>&1 || rc=$?
     if grep -q "tests passed" "$log"; then
-        grep -E "tests passed|The following tests FAILED|^\s+[0-9]+ - " "$log" | tail -n 20
+        grep -E "tests passed|The following tests (FAILED|did not run)|^\s+[0-9]+ - " "$log" | tail -n 20
     else
         tail -n 15 "$log"
     fi
-    return $rc
+    python3 scripts/verdict.py ctest "$log" "$PWD/$log.junit.xml" $rc "$log" >"$log.verdict"
 }
-# outcome LOG: CTest's summary line, or why there is none (a program that
-# dies before listing its tests fails their discovery).
-outcome() {
-    grep -E 'tests passed' "$1" | tail -n 1 | grep . ||
-        echo "no test ran: $({ grep -m 1 'Result:' "$1" || grep -m 1 'Error' "$1"; } | sed 's/^ *//') (see $1)"
-}
+# outcome LOG: the verdict of the run that LOG holds.
+outcome() { cat "$1.verdict"; }
 # What the two models have of SSE2 and POPCNT, as the processors they stand
 # for had: none (the Pentium II has MMX, the Pentium III SSE as well).
 status=0
