@@ -42,14 +42,14 @@ constexpr int BLEND_CHANCE[LEVEL_COUNT - 1][BLEND_POINTS] = {
 // level is kept, unchanged, for when it is false again. With analyseMode
 // true a `go infinite` searches at the strongest level whatever the rest.
 struct UciEngine {
-    StdPos game;                 // the position of the last `position` command that set one
-    int level = LEVEL_COUNT - 1; // the option Level, 0..2: full strength unless asked to be weaker
-    bool limitStrength = false;  // the option UCI_LimitStrength
+    StdPos game;                           // the position of the last `position` command that set one
+    int level = LEVEL_COUNT - 1;           // the option Level, 0..2: full strength unless asked to be weaker
+    bool limitStrength = false;            // the option UCI_LimitStrength
     int elo = LEVEL_ELO[LEVEL_COUNT - 1];  // the option UCI_Elo, LEVEL_ELO's first to last
-    bool analyseMode = false;    // the option UCI_AnalyseMode
-    bool held = false;           // a `go infinite` or `go ponder` waits for stop or ponderhit
-    std::string heldMove;        // the bestmove line that it waits to give
-    bool quit = false;           // `quit` was read
+    bool analyseMode = false;              // the option UCI_AnalyseMode
+    bool held = false;                     // a `go infinite` or `go ponder` waits for stop or ponderhit
+    std::string heldMove;                  // the bestmove line that it waits to give
+    bool quit = false;                     // `quit` was read
 };
 
 // EloBlend: how a UCI_Elo plays: level weaker's move, or with chance

@@ -355,8 +355,8 @@ TEST(Uci, StrengthSettingsPlayTheirLevels) {
         int stored;  // Level as stored after the options
     };
     const Case CASES[] = {
-        {{}, 2, 2},                                  // the default
-        {{LIMIT}, 2, 2},                             // the default UCI_Elo, the top
+        {{}, 2, 2},       // the default
+        {{LIMIT}, 2, 2},  // the default UCI_Elo, the top
         {{levelOption(2), LIMIT, eloOption(low)}, 0, 2},
         {{levelOption(0), eloOption(mid), LIMIT}, 1, 0},
         {{levelOption(1), eloOption(top), "setoption name uci_limitstrength value True"}, 2, 1},
