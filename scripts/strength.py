@@ -30,6 +30,7 @@ import chessmatch as cm  # noqa: E402
 
 LABELS = {"L0": 400, "L1": 1000, "L2": 1600}   # the game's own button labels
 BASE_MS, INC_MS = 10000, 100
+SHORT_BASE_MS, SHORT_INC_MS = 1000, 10          # the clock of "SFF", Stockfish on a short clock
 MOVE_CAP = 300                                  # plies
 Z = 1.959964                                    # two-sided 95%
 C = math.log(10) / 400
@@ -190,7 +191,8 @@ class Players:
 
     def name(self, pid):
         fixed = {"L0": "level 0", "L1": "level 1", "L2": "level 2",
-                 "SFE": f"Stockfish UCI_Elo {self.min_elo}", "SFS": "Stockfish Skill Level 0"}
+                 "SFE": f"Stockfish UCI_Elo {self.min_elo}", "SFS": "Stockfish Skill Level 0",
+                 "SFF": f"Stockfish UCI_Elo {self.min_elo} at {SHORT_BASE_MS / 1000:g} s + {SHORT_INC_MS / 1000:g} s"}
         return fixed.get(pid) or f"UCI_Elo {pid[1:]}"
 
     def start(self, pid, seed):
@@ -199,7 +201,7 @@ class Players:
         elif pid.startswith("E"):
             opts = {"UCI_LimitStrength": "true", "UCI_Elo": pid[1:], "Seed": seed}
         else:
-            opts = ({"UCI_LimitStrength": "true", "UCI_Elo": self.min_elo} if pid == "SFE"
+            opts = ({"UCI_LimitStrength": "true", "UCI_Elo": self.min_elo} if pid in ("SFE", "SFF")
                     else {"Skill Level": 0})
             return cm.UciEngine([self.stockfish], self.name(pid), opts, timeout=15)
         return cm.UciEngine([self.cli, "uci"], self.name(pid), opts, timeout=15)
@@ -219,7 +221,8 @@ def play_one(players, job, openings):
         engines.append(w)
         bl = players.start(bp, seed + 1)
         engines.append(bl)
-        clock = cm.Limits(base_ms=BASE_MS, inc_ms=INC_MS)
+        short = "SFF" in (a, b)
+        clock = cm.Limits(base_ms=SHORT_BASE_MS if short else BASE_MS, inc_ms=SHORT_INC_MS if short else INC_MS)
         line = openings[oset][oi]
         name = f"{players.name(wp)} - {players.name(bp)}, {oset} opening {oi} ({line[0]}), seed {seed}"
         g = cm.play_uci_game(referee, name, w, bl, {"w": clock, "b": clock}, opening=line[1], move_cap=MOVE_CAP)
@@ -250,12 +253,19 @@ def make_plan(elos, scale, per_gap=2):
     plan = [("L2", "SFE", "named", n(222)), ("L2", "SFS", "named", n(111)),
             ("L2", "SFE", RATED_SET, n(300)), ("L1", "SFE", RATED_SET, n(120)), ("L0", "SFE", RATED_SET, n(30)),
             ("L2", "SFS", RATED_SET, n(150)),
-            ("L1", "L0", RATED_SET, n(800)), ("L2", "L0", RATED_SET, n(800)), ("L2", "L1", RATED_SET, n(800))]
+            ("L1", "L0", RATED_SET, n(800)), ("L2", "L0", RATED_SET, n(800)), ("L2", "L1", RATED_SET, n(800)),
+            ("L2", "SFF", RATED_SET, n(300))]
     for e in blend_settings(elos, per_gap):
         k = max(i for i in range(len(elos) - 1) if elos[i] <= e)
         for lv in (k, k + 1):
             plan.append((f"E{e}", f"L{lv}", RATED_SET, n(200)))
     return plan
+
+
+def group(p):
+    """The part of the plan a pairing belongs to: the UCI_Elo settings',
+    the short clock's, or the levels' (against Stockfish and each other)."""
+    return "settings" if p[0].startswith("E") else "clock" if "SFF" in p[:2] else "levels"
 
 
 def deterministic(a, b):
@@ -324,6 +334,24 @@ def wdl(recs, a):
     return w, d, l
 
 
+def elo_gap(first, second):
+    """The Elo of record first (w, d, l) minus that of record second, each
+    from its score, with the 95 % interval of the difference (the two
+    standard errors combined, each turned into Elo at its own score);
+    None when a score is 0 or 100 %."""
+    out = []
+    for w, d, l in (first, second):
+        n = w + d + l
+        s = (w + d / 2) / n if n else 0
+        if not 0 < s < 1:
+            return None
+        var = (w * (1 - s) ** 2 + d * (0.5 - s) ** 2 + l * s ** 2) / n
+        out.append((elo(s), 400 / math.log(10) * math.sqrt(var / n) / (s * (1 - s))))
+    gap = out[0][0] - out[1][0]
+    half = Z * math.hypot(out[0][1], out[1][1])
+    return gap, gap - half, gap + half
+
+
 def interval_text(e, lo, hi, signed=True):
     f = (lambda v: f"{v:+.0f}".replace("-", "−")) if signed else (lambda v: f"{v:.0f}")
     lo_t = f(lo) if lo is not None else "−∞"
@@ -338,7 +366,7 @@ CSV_FIELDS = ["white", "black", "set", "opening", "seed", "result", "reason", "p
 
 def read_games(path, players):
     """The games of an earlier run from strength-games.csv, by player id."""
-    ids = {players.name(p): p for p in ("L0", "L1", "L2", "SFE", "SFS")}
+    ids = {players.name(p): p for p in ("L0", "L1", "L2", "SFE", "SFS", "SFF")}
     out = []
     with open(path, newline="") as f:
         for row in csv.DictReader(f):
@@ -357,8 +385,9 @@ def main():
     ap.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 2, help="games at once (one per core)")
     ap.add_argument("--minutes", type=float, default=60, help="stop handing out games after this (60)")
     ap.add_argument("--scale", type=float, default=1.0, help="play this share of every pairing's games (1)")
-    ap.add_argument("--only", choices=("all", "levels", "settings"), default="all",
-                    help="play only the levels' pairings, or only the UCI_Elo settings' (all)")
+    ap.add_argument("--only", choices=("all", "levels", "clock", "settings"), default="all",
+                    help="play only the levels' pairings, or only that against Stockfish on a short clock, "
+                         "or only the UCI_Elo settings' (all)")
     ap.add_argument("--per-gap", type=int, default=2, help="UCI_Elo settings between two levels (2)")
     ap.add_argument("--resume", action="store_true",
                     help="keep the games of strength-games.csv in --out and play what the plan still lacks")
@@ -368,7 +397,7 @@ def main():
     players = Players(args.cli, args.stockfish)
     elos = level_elo()
     plan = [p for p in make_plan(elos, args.scale, args.per_gap)
-            if args.only == "all" or (args.only == "settings") == p[0].startswith("E")]
+            if args.only == "all" or group(p) == args.only]
     csv_path = os.path.join(args.out, "strength-games.csv")
     kept = read_games(csv_path, players) if args.resume and os.path.exists(csv_path) else []
     t0 = time.monotonic()
@@ -444,7 +473,7 @@ def compute_ratings(s, players, oset=RATED_SET):
     """The levels' and Stockfish's ratings, from their own games; then each
     UCI_Elo setting's, from its games against the levels held at theirs."""
     table = score_table(s, oset)
-    own = {k: v for k, v in table.items() if not (k[0].startswith("E") or k[1].startswith("E"))}
+    own = {k: v for k, v in table.items() if group(k) == "levels"}
     ids = sorted({x for k in own for x in k} | {"SFE"})
     fit = fit_ratings(ids, "SFE", players.min_elo, own)
     for p in LEVELS + ("SFS",):
@@ -535,7 +564,7 @@ def report(s, players, elos, openings, elapsed, played, kept, args, errors):
         L.append("")
         L.append(f"The measured ratings are {'' if ordered else 'not '}in the order of the settings.")
         L.append("")
-    L.append("## The opening sets")
+    L.append("## Against Stockfish: the opening sets, the anchor and the clock")
     L.append("")
     L.append(f"The same pairings from the {len(openings['named'])} short named lines of `tests/uci/openings.txt` "
              f"(6 plies nearly all) and from the {len(openings[RATED_SET])} balanced openings of "
@@ -545,10 +574,37 @@ def report(s, players, elos, openings, elapsed, played, kept, args, errors):
     L.append("| pairing | openings | games | W / D / L | score | rating, 95% interval |")
     L.append("|---|---|---|---|---|---|")
     for (a, b, st), n, w, d, l, sc, e, lo, hi in sorted(rows, key=lambda r: (r[0][0], r[0][1], r[0][2])):
-        if b in ("SFE", "SFS") and a in ("L1", "L2"):
+        if b in ("SFE", "SFS", "SFF") and a in ("L1", "L2"):
             shift = lambda v: None if v is None else v + players.min_elo  # noqa: E731
             L.append(f"| {players.name(a)} – {players.name(b)} | {st} | {n} | {w} / {d} / {l} | {100 * sc:.1f} % | "
                      f"{interval_text(shift(e), shift(lo), shift(hi), signed=False)} |")
+    L.append("")
+    def rec(a, b, st):
+        return wdl(s.done.get((a, b, st), []), a)
+
+    sfe, sfs, sff = players.name("SFE"), players.name("SFS"), players.name("SFF")
+    checks = [
+        (f"level 2 against {sfe}: from the named lines, less from the balanced openings",
+         rec("L2", "SFE", "named"), rec("L2", "SFE", RATED_SET)),
+        (f"level 2 against {sfs}: from the named lines, less from the balanced openings",
+         rec("L2", "SFS", "named"), rec("L2", "SFS", RATED_SET)),
+        (f"{sfs}, less {sfe}: from level 2's scores against them, balanced openings",
+         rec("L2", "SFE", RATED_SET), rec("L2", "SFS", RATED_SET)),
+        (f"{sfs}, less {sfe}: the same from the named lines",
+         rec("L2", "SFE", "named"), rec("L2", "SFS", "named")),
+        (f"{sff}, less at 10 s + 0.1 s: from level 2's scores, balanced openings",
+         rec("L2", "SFE", RATED_SET), rec("L2", "SFF", RATED_SET)),
+    ]
+    L.append("Differences, each from two of the records above, with the 95 % interval of the difference:")
+    L.append("")
+    L.append("| difference | Elo, 95% interval |")
+    L.append("|---|---|")
+    for text, first, second in checks:
+        if sum(first) and sum(second):
+            gap = elo_gap(first, second)
+            L.append(f"| {text} | {interval_text(*gap) if gap else 'not determined (a score of 0 or 100 %)'} |")
+    L.append("")
+    L.append(FINDINGS)
     L.append("")
     L.append("## Pairings")
     L.append("")
@@ -578,6 +634,10 @@ def report(s, players, elos, openings, elapsed, played, kept, args, errors):
     write_games(s, players, os.path.join(args.out, "strength-games.csv"))
     print(md)
 
+
+FINDINGS = """\
+(written after the run)
+"""
 
 METHOD = """\
 - **Players.** The bot at levels 0, 1 and 2 (velkaris-cli `uci`, option
