@@ -169,7 +169,8 @@ def invert(m):
 # the balanced set that the ratings are fitted from.
 SETS = {"named": os.path.join(ROOT, "tests", "uci", "openings.txt"),
         "balanced": os.path.join(ROOT, "tests", "uci", "openings-balanced.txt")}
-RATED_SET = "balanced"
+RATED_SET = "balanced"             # the set that the UCI_Elo settings play
+RATED_SETS = ("named", "balanced")  # the sets whose games the levels' ratings are fitted from
 LEVELS = ("L0", "L1", "L2")
 
 
@@ -235,7 +236,7 @@ def play_one(players, job, openings):
     return rec
 
 
-def blend_settings(elos, per_gap=2):
+def blend_settings(elos, per_gap=3):
     """UCI_Elo values between the levels' ratings, per_gap in each gap
     between two levels, evenly spaced and rounded to 10."""
     out = []
@@ -245,7 +246,7 @@ def blend_settings(elos, per_gap=2):
     return out
 
 
-def make_plan(elos, scale, per_gap=2):
+def make_plan(elos, scale, per_gap=3):
     """[(a, b, opening set, games)]: what the measurement plays. The games
     against Stockfish take seconds each, the others a fraction of one.
     Each UCI_Elo setting plays both levels around it."""
@@ -258,14 +259,15 @@ def make_plan(elos, scale, per_gap=2):
     for e in blend_settings(elos, per_gap):
         k = max(i for i in range(len(elos) - 1) if elos[i] <= e)
         for lv in (k, k + 1):
-            plan.append((f"E{e}", f"L{lv}", RATED_SET, n(200)))
+            plan.append((f"E{e}", f"L{lv}", RATED_SET, n(600)))
     return plan
 
 
 def group(p):
     """The part of the plan a pairing belongs to: the UCI_Elo settings',
     the short clock's, or the levels' (against Stockfish and each other)."""
-    return "settings" if p[0].startswith("E") else "clock" if "SFF" in p[:2] else "levels"
+    return ("settings" if p[0].startswith("E") or p[1].startswith("E") else
+            "clock" if "SFF" in p[:2] else "levels")
 
 
 def deterministic(a, b):
@@ -388,9 +390,10 @@ def main():
     ap.add_argument("--only", choices=("all", "levels", "clock", "settings"), default="all",
                     help="play only the levels' pairings, or only that against Stockfish on a short clock, "
                          "or only the UCI_Elo settings' (all)")
-    ap.add_argument("--per-gap", type=int, default=2, help="UCI_Elo settings between two levels (2)")
+    ap.add_argument("--per-gap", type=int, default=3, help="UCI_Elo settings between two levels (3)")
     ap.add_argument("--resume", action="store_true",
-                    help="keep the games of strength-games.csv in --out and play what the plan still lacks")
+                    help="keep the games of strength-games.csv in --out and play what the plan still lacks; "
+                         "with --only, that group's games are played afresh and the others' kept")
     ap.add_argument("--out", default=os.path.join(ROOT, "docs"), help="where strength.md/.svg/-games.csv go")
     args = ap.parse_args()
     openings = {s: cm.load_openings(path) for s, path in SETS.items()}
@@ -400,6 +403,8 @@ def main():
             if args.only == "all" or group(p) == args.only]
     csv_path = os.path.join(args.out, "strength-games.csv")
     kept = read_games(csv_path, players) if args.resume and os.path.exists(csv_path) else []
+    # The group played now starts afresh; the others' games are kept.
+    kept = [r for r in kept if args.only == "all" or group((r["white"], r["black"])) != args.only]
     t0 = time.monotonic()
     sched = Scheduler(openings, plan, t0 + args.minutes * 60, kept)
     errors = []
@@ -456,10 +461,10 @@ def write_games(s, players, path):
                          r["result"], r["reason"], r["plies"]])
 
 
-def score_table(s, oset):
+def score_table(s, sets):
     table = {}
     for (a, b, st), recs in s.done.items():
-        if st != oset:
+        if st not in sets:
             continue
         w, d, l = wdl(recs, a)
         if w + d + l:
@@ -469,10 +474,10 @@ def score_table(s, oset):
     return table
 
 
-def compute_ratings(s, players, oset=RATED_SET):
+def compute_ratings(s, players):
     """The levels' and Stockfish's ratings, from their own games; then each
     UCI_Elo setting's, from its games against the levels held at theirs."""
-    table = score_table(s, oset)
+    table = score_table(s, RATED_SETS)
     own = {k: v for k, v in table.items() if group(k) == "levels"}
     ids = sorted({x for k in own for x in k} | {"SFE"})
     fit = fit_ratings(ids, "SFE", players.min_elo, own)
@@ -530,7 +535,7 @@ def report(s, players, elos, openings, elapsed, played, kept, args, errors):
         runs = f"{total} games: {kept} kept from earlier runs and {runs}"
     L.append(f"Measured by `scripts/strength.sh`: {runs}; {players.sf_name}, velkaris-cli `uci`. "
              f"The numbers are Elo on Stockfish's `UCI_Elo` scale, anchored at its lowest setting "
-             f"({players.min_elo}), from the games of the {len(openings[RATED_SET])} balanced openings.")
+             f"({players.min_elo}).")
     L.append("")
     L.append("![Each level's and each UCI_Elo setting's rating with its 95% interval](strength.svg)")
     L.append("")
@@ -623,7 +628,8 @@ def report(s, players, elos, openings, elapsed, played, kept, args, errors):
     L.append("")
     L.append("## Method")
     L.append("")
-    L.append(METHOD.format(base=BASE_MS / 1000, inc=INC_MS / 1000, cap=MOVE_CAP, n_named=len(openings["named"]),
+    L.append(METHOD.format(base=BASE_MS / 1000, inc=INC_MS / 1000, sbase=SHORT_BASE_MS / 1000,
+                           sinc=SHORT_INC_MS / 1000, cap=MOVE_CAP, n_named=len(openings["named"]),
                            n_bal=len(openings[RATED_SET]), min_elo=players.min_elo))
     md = "\n".join(L) + "\n"
     os.makedirs(args.out, exist_ok=True)
@@ -642,53 +648,58 @@ FINDINGS = """\
 METHOD = """\
 - **Players.** The bot at levels 0, 1 and 2 (velkaris-cli `uci`, option
   `Level`; search depth 1, 2 and 3, level 0 playing a random legal move half
-  of the time), and at `UCI_LimitStrength true` with `UCI_Elo` settings
-  between the levels' ratings (the blend of two levels' moves); each from
-  the `Seed` given for the game and recorded in `strength-games.csv`.
-  Stockfish with `UCI_LimitStrength true` and the lowest `UCI_Elo` it
-  accepts ({min_elo}, read from its `uci` option line), and Stockfish at
-  `Skill Level 0` (full strength otherwise).
-- **The anchor.** At both of these settings Stockfish 15.1 plays as its
-  skill level 0 (`UCI_Elo` {min_elo} gives a skill level of 0.0): it searches
-  with four principal variations and, once its depth-1 iteration is done,
-  draws its move from those four, each move's score lowered by a random
-  amount of up to about one pawn, however long it goes on searching. The
-  clock only changes how long it thinks, and what its hash table holds
-  for the next move. The two settings are one player, measured twice.
-  Stockfish's documentation gives its `UCI_Elo` as calibrated at
-  60 s + 0.6 s and anchored to CCRL 40/4.
+  of the time), and at `UCI_LimitStrength true` with `UCI_Elo` settings at
+  a quarter, a half and three quarters of the way between two levels'
+  ratings (`LEVEL_ELO`), rounded to 10; each from the `Seed` given for the
+  game and recorded in `strength-games.csv`. Stockfish with
+  `UCI_LimitStrength true` and the lowest `UCI_Elo` it accepts ({min_elo},
+  read from its `uci` option line), the anchor; Stockfish at `Skill Level 0`
+  (full strength otherwise); and the anchor's setting on a short clock.
 - **Time control.** Both sides get a game clock of {base:g} s + {inc:g} s a
-  move (`go wtime btime winc binc`), kept by the script. The bot answers at
-  once whatever the clock; running out of time loses the game (it did not
+  move (`go wtime btime winc binc`), kept by the script; the short clock
+  is {sbase:g} s + {sinc:g} s for both sides. The bot answers at once
+  whatever the clock; running out of time loses the game (it did not
   happen unless the ending list above says so).
 - **Games.** Each pairing plays its opening set in turn, each opening with
   both colours: the {n_bal} balanced openings of
   `tests/uci/openings-balanced.txt` (8 plies each, drawn by
-  `scripts/make_openings.py` from Stockfish's moves within 40 centipawns of
-  its best, and ending within 60 centipawns of equal), or for the
-  comparison the {n_named} short named lines of `tests/uci/openings.txt`.
-  Levels 1 and 2 choose their moves without chance, so the same opening
-  gives the same game, and their pairing plays each opening once with each
-  colour. Every move is checked by a separate Stockfish (its legal move
-  list); a game ends by checkmate, stalemate, threefold repetition, the
-  fifty-move rule, insufficient material, or loss on time, and is called a
-  draw after {cap} plies.
+  `scripts/make_openings.py`: at every ply a move that Stockfish at depth 8
+  rates within 40 centipawns of its best, the end within 60 centipawns of
+  equal at depth 10), or the {n_named} short named lines of
+  `tests/uci/openings.txt` (6 plies nearly all). Levels 1 and 2 choose
+  their moves without chance, so the same opening gives the same game, and
+  their pairing plays each opening once with each colour. Every move is
+  checked by a separate Stockfish (its legal move list); a game ends by
+  checkmate, stalemate, threefold repetition, the fifty-move rule,
+  insufficient material, or loss on time, and is called a draw after
+  {cap} plies.
 - **A pairing's interval.** The score s (win 1, draw ½, loss 0) and its
   standard error over the games give s ± 1.96·SE, turned into Elo by
   −400·log10(1/s − 1). An end beyond 0 or 100 % is open (∞); with a score
   of exactly 0 or 100 % the closed end is the exact binomial 97.5 % bound.
-- **Ratings.** One maximum-likelihood fit of all pairings of the balanced
-  set to the Elo model (expected score 1/(1 + 10^((Rb − Ra)/400)), a draw
-  counted as half a win and half a loss), with Stockfish at UCI_Elo
-  {min_elo} fixed at {min_elo}; the intervals are ±1.96 standard errors
-  from the inverse of the observed information. They leave out the
-  uncertainty of Stockfish's own calibration. A player who lost every game
-  has no finite estimate; it gets the one-sided likelihood-ratio bound
-  instead (where the likelihood of its record falls to exp(−1.92), the
-  others held at their estimates).
+- **Ratings.** The levels' and Stockfish's: one maximum-likelihood fit of
+  their games from both opening sets to the Elo model (expected score
+  1/(1 + 10^((Rb − Ra)/400)), a draw counted as half a win and half a
+  loss), with Stockfish at UCI_Elo {min_elo} fixed at {min_elo}; the
+  intervals are ±1.96 standard errors from the inverse of the observed
+  information. They leave out the uncertainty of Stockfish's own
+  calibration. A player who lost every game has no finite estimate; it
+  gets the one-sided likelihood-ratio bound instead (where the likelihood
+  of its record falls to exp(−1.92), the others held at their estimates).
+  A `UCI_Elo` setting's: the maximum-likelihood rating of its games against
+  the two levels, held at their ratings, ±1.96 standard errors. The games
+  on the short clock are in no fit.
+- **The blend's chances.** `BLEND_CHANCE` in `tools/uci.h` was calibrated
+  by a run of this script with a straight-line chance (a quarter, a half,
+  three quarters of the way, a chance of 1/4, 1/2, 3/4): each setting's
+  measured rating, as a share of the way between its two levels, gave the
+  chance that reaches that share, and the table holds at each quarter of
+  the way the chance read off the line through those points. The settings
+  above were played after, with the table as it is.
 - **How many games.** A fixed number per pairing (`make_plan` in
-  `scripts/strength.py`), until the time bound; `--resume` keeps the games
-  of `strength-games.csv` and plays what is missing.
+  `scripts/strength.py`, `--scale` to scale it), until the time bound;
+  `--resume` keeps the games of `strength-games.csv`, but for the group
+  played afresh with `--only`.
 - **Scales.** These are engine ratings on Stockfish's `UCI_Elo` scale, not
   human ratings (FIDE or online): the two are different scales and do not
   convert one to one. The levels' labels 400, 1000 and 1600 are the game's
