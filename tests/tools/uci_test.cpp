@@ -248,6 +248,7 @@ void expectSameState(const UciEngine& got, const UciEngine& want, const std::str
     EXPECT_EQ(got.level, want.level) << trace;
     EXPECT_EQ(got.limitStrength, want.limitStrength) << trace;
     EXPECT_EQ(got.elo, want.elo) << trace;
+    EXPECT_EQ(got.analyseMode, want.analyseMode) << trace;
 }
 
 TEST(Uci, BadInputIsNamedAndChangesNothing) {
