@@ -282,7 +282,7 @@ class Scheduler:
     so their pairing plays each opening once with each colour at most.
     Games kept from an earlier run (done) count towards the numbers."""
 
-    def __init__(self, openings, plan, deadline, done):
+    def __init__(self, openings, plan, deadline, done, first_seed=1000):
         self.openings = openings
         self.quota = {}
         for a, b, s, g in plan:
@@ -295,7 +295,7 @@ class Scheduler:
             self.done.setdefault(key, []).append(r)
         self.issued = {p: len(self.done[p]) for p in self.quota}
         self.lock = threading.Lock()
-        self.seed = max([1000] + [int(r["seed"]) + 2 for r in done])
+        self.seed = max([first_seed] + [int(r["seed"]) + 2 for r in done])
         self.seed += self.seed % 2
 
     def key(self, r):
@@ -394,6 +394,8 @@ def main():
     ap.add_argument("--resume", action="store_true",
                     help="keep the games of strength-games.csv in --out and play what the plan still lacks; "
                          "with --only, that group's games are played afresh and the others' kept")
+    ap.add_argument("--first-seed", type=int, default=1000,
+                    help="the games' seeds count on from here, or from the last kept game's (1000)")
     ap.add_argument("--out", default=os.path.join(ROOT, "docs"), help="where strength.md/.svg/-games.csv go")
     args = ap.parse_args()
     openings = {s: cm.load_openings(path) for s, path in SETS.items()}
@@ -406,7 +408,7 @@ def main():
     # The group played now starts afresh; the others' games are kept.
     kept = [r for r in kept if args.only == "all" or group((r["white"], r["black"])) != args.only]
     t0 = time.monotonic()
-    sched = Scheduler(openings, plan, t0 + args.minutes * 60, kept)
+    sched = Scheduler(openings, plan, t0 + args.minutes * 60, kept, args.first_seed)
     errors = []
     print(f"{players.sf_name}: lowest UCI_Elo {players.min_elo}; {args.jobs} games at once, "
           f"up to {args.minutes:g} minutes; {len(kept)} games kept", flush=True)
