@@ -282,13 +282,16 @@ class Scheduler:
     so their pairing plays each opening once with each colour at most.
     Games kept from an earlier run (done) count towards the numbers."""
 
-    def __init__(self, openings, plan, deadline, done, first_seed=1000):
+    def __init__(self, openings, plan, deadline, done, first_seed=1000, known=()):
         self.openings = openings
         self.quota = {}
         for a, b, s, g in plan:
             cap = 2 * len(openings[s]) if deterministic(a, b) else g
             self.quota[(a, b, s)] = min(g, cap)
         self.deadline = deadline
+        # Every pairing of the whole plan, so that a kept game of a group
+        # not played now is filed under its pairing whatever its colours.
+        self.known = list(self.quota) + [k for k in known if k not in self.quota]
         self.done = {p: [] for p in self.quota}
         for r in done:
             key = self.key(r)
@@ -299,10 +302,10 @@ class Scheduler:
         self.seed += self.seed % 2
 
     def key(self, r):
-        for a, b, s in self.quota:
+        for a, b, s in self.known:
             if r["set"] == s and {r["white"], r["black"]} == {a, b}:
                 return (a, b, s)
-        return (r["white"], r["black"], r["set"])
+        return tuple(sorted((r["white"], r["black"]))) + (r["set"],)
 
     def next_job(self):
         with self.lock:
@@ -408,7 +411,8 @@ def main():
     # The group played now starts afresh; the others' games are kept.
     kept = [r for r in kept if args.only == "all" or group((r["white"], r["black"])) != args.only]
     t0 = time.monotonic()
-    sched = Scheduler(openings, plan, t0 + args.minutes * 60, kept, args.first_seed)
+    known = [(a, b, st) for a, b, st, _ in make_plan(elos, args.scale, args.per_gap)]
+    sched = Scheduler(openings, plan, t0 + args.minutes * 60, kept, args.first_seed, known)
     errors = []
     print(f"{players.sf_name}: lowest UCI_Elo {players.min_elo}; {args.jobs} games at once, "
           f"up to {args.minutes:g} minutes; {len(kept)} games kept", flush=True)
@@ -533,8 +537,10 @@ def report(s, players, elos, openings, elapsed, played, kept, args, errors):
     L.append("# How strong is the bot")
     L.append("")
     runs = f"{played} games in {elapsed / 60:.1f} minutes, {args.jobs} at once on {os.cpu_count()} cores"
-    if kept:
+    if kept and played:
         runs = f"{total} games: {kept} kept from earlier runs and {runs}"
+    elif kept:
+        runs = f"{total} games, kept in `strength-games.csv` from the runs that played them"
     L.append(f"Measured by `scripts/strength.sh`: {runs}; {players.sf_name}, velkaris-cli `uci`. "
              f"The numbers are Elo on Stockfish's `UCI_Elo` scale, anchored at its lowest setting "
              f"({players.min_elo}).")
@@ -644,7 +650,47 @@ def report(s, players, elos, openings, elapsed, played, kept, args, errors):
 
 
 FINDINGS = """\
-(written after the run)
+**Why 0.4.0's ratings were lower than outside matches found** (the run of
+2027-01-02; the figures are in the tables above). 0.4.0's note put level 2
+at 813 [714, 911]: against `UCI_Elo` 1350 it had scored 4.1 % in 254 games
+from the named lines, against `Skill Level` 0 8.2 % in 134. A player's own
+runner found 12.5 % ± 6.3 in 100 games from 25 openings of 6 plies, about
+1012, and could not tell the two Stockfish settings apart.
+
+- **The opening set is not it.** From the 111 named lines and from the 400
+  balanced openings level 2 scored the same against either setting: the
+  differences above are near 0 and well inside their intervals. What the
+  set does change is how many different games the bot plays: levels 1 and
+  2 choose without chance, so N openings with both colours give only 2N
+  lines of the bot's own moves; 25 openings are 50 lines, and a few of
+  them that suit or do not suit the bot move such a result more than the
+  chance in Stockfish's moves alone would. The ratings now rest on 511
+  openings, 1022 lines.
+- **Chance, and a rule that stopped on the results.** The same pairing from
+  the same named lines scored 7.2 % here against 0.4.0's 4.1 %, about
+  100 Elo apart, 1.4 times the two standard errors combined: 0.4.0's
+  figure was on the low side by chance, and the player's on the high side
+  (12.5 % ± 6.3 holds 7.2 %). 0.4.0's run also stopped each pairing once
+  its interval was narrow enough, a rule that looks at the results; here
+  every pairing plays a number of games fixed beforehand.
+- **The anchor is Skill Level 0.** Stockfish 15.1 turns `UCI_Elo` 1350 into
+  a skill level of about 0.01 (((1350 − 1346.6)/143.4)^(1/0.806)), and any
+  skill level below 1 plays as `Skill Level` 0: it searches with four
+  principal variations, takes its move from the depth-1 iteration (each of
+  the four scores pushed by a random amount of up to about a pawn, and
+  held back by its distance from the best) and plays that move however
+  long it goes on searching. The two settings are one player; the
+  differences between them above are inside their intervals, and 0.4.0's
+  120 Elo between them was chance (its interval held 1350).
+- **The clock may matter a little.** The move comes from depth 1 whatever
+  the clock, but that search reads what Stockfish searched on the moves
+  before, in its hash table. On a clock of 1 s + 0.01 s it searched less,
+  and level 2 scored more against it: the last row of differences, about
+  90 Elo, its interval reaching just to 0, so not beyond chance here. A
+  runner with a shorter clock, or a slower or busier machine, would so
+  meet a somewhat weaker anchor and find a stronger bot; the player's
+  clock is not known. These games ran on a machine shared with other
+  work (about 16 busy processes on 15 cores).
 """
 
 METHOD = """\

@@ -239,6 +239,13 @@ void setPosition(UciEngine& e, const std::vector<std::string_view>& t, std::stri
     e.game = s;
 }
 
+// percentText returns a chance in 1/BLEND_ONE as a percentage with one
+// decimal, rounded down: "49.8 %".
+std::string percentText(int chance) {
+    const int tenths = chance / (BLEND_ONE / 1000);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " %";
+}
+
 // scoreText returns the UCI score of a reply: "mate N" or "cp X".
 std::string scoreText(const UciReply& r) {
     return r.mateIn != 0 ? "mate " + std::to_string(r.mateIn) : "cp " + std::to_string(r.score);
@@ -272,7 +279,7 @@ void go(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) 
     const EloBlend blend = eloBlend(e.elo);
     if (e.limitStrength && !(infinite && e.analyseMode) && blend.weaker != blend.stronger)
         info(out, "UCI_Elo " + std::to_string(e.elo) + " plays level " + std::to_string(blend.stronger) +
-                      "'s move with chance " + std::to_string(blend.permille) + "/1000, else level " +
+                      "'s move with chance " + percentText(blend.chance) + ", else level " +
                       std::to_string(blend.weaker) + "'s; this one is level " + std::to_string(level) + "'s");
     const UciReply r = uciReply(e.game, level);
     std::string best;
@@ -358,12 +365,15 @@ EloBlend eloBlend(int elo) {
     const int lo = LEVEL_ELO[k], hi = LEVEL_ELO[k + 1];
     if (elo <= lo) return {k, k, 0};
     if (elo >= hi) return {k + 1, k + 1, 0};
-    // Where elo lies in the gap, in steps of 1/1000 of a quarter.
-    const long long at = static_cast<long long>(elo - lo) * (BLEND_POINTS - 1) * 1000 / (hi - lo);
-    const int quarter = static_cast<int>(at / 1000), part = static_cast<int>(at % 1000);
-    const int* chance = BLEND_CHANCE[k];
-    const int permille = chance[quarter] + (chance[quarter + 1] - chance[quarter]) * part / 1000;
-    return {k, k + 1, permille};
+    // Where elo lies in the gap, in steps of 1/BLEND_ONE of a quarter; the
+    // table's thousandths are BLEND_ONE / 1000 steps of the chance.
+    const long long at = static_cast<long long>(elo - lo) * (BLEND_POINTS - 1) * BLEND_ONE / (hi - lo);
+    const int quarter = static_cast<int>(at / BLEND_ONE);
+    const long long part = at % BLEND_ONE;
+    const int* table = BLEND_CHANCE[k];
+    const long long chance = static_cast<long long>(table[quarter]) * (BLEND_ONE / 1000) +
+                             (table[quarter + 1] - table[quarter]) * part / 1000;
+    return {k, k + 1, static_cast<int>(chance)};
 }
 
 int playingLevel(const UciEngine& e, bool infinite) {
@@ -371,8 +381,8 @@ int playingLevel(const UciEngine& e, bool infinite) {
     if (!e.limitStrength) return e.level;
     const EloBlend b = eloBlend(e.elo);
     if (b.weaker == b.stronger) return b.weaker;
-    const long long drawn = static_cast<long long>(std::rand()) * 1000 / (static_cast<long long>(RAND_MAX) + 1);
-    return drawn < b.permille ? b.stronger : b.weaker;
+    const long long drawn = static_cast<long long>(std::rand()) * BLEND_ONE / (static_cast<long long>(RAND_MAX) + 1);
+    return drawn < b.chance ? b.stronger : b.weaker;
 }
 
 UciEngine newUciEngine() {

@@ -20,7 +20,7 @@
 // scripts/strength.sh: the table "Ratings" of docs/strength.md, which a test
 // reads, so a new measurement must be copied here. UCI_Elo runs from the
 // first to the last.
-constexpr int LEVEL_ELO[] = {-113, 514, 813};
+constexpr int LEVEL_ELO[] = {-61, 515, 906};
 constexpr int LEVEL_COUNT = static_cast<int>(sizeof LEVEL_ELO / sizeof LEVEL_ELO[0]);
 
 // A UCI_Elo between two levels' ratings plays the blend of the two: at
@@ -33,8 +33,8 @@ constexpr int LEVEL_COUNT = static_cast<int>(sizeof LEVEL_ELO / sizeof LEVEL_ELO
 // setting; the levels' moves themselves are the game's.
 constexpr int BLEND_POINTS = 5;
 constexpr int BLEND_CHANCE[LEVEL_COUNT - 1][BLEND_POINTS] = {
-    {0, 250, 500, 750, 1000},
-    {0, 250, 500, 750, 1000},
+    {0, 326, 628, 840, 1000},
+    {0, 270, 507, 751, 1000},
 };
 
 // UciEngine: the state of one UCI session. With limitStrength false the
@@ -53,12 +53,13 @@ struct UciEngine {
 };
 
 // EloBlend: how a UCI_Elo plays: level weaker's move, or with chance
-// permille / 1000 level stronger's. At a level's own rating both are that
-// level and the chance is 0, and no draw is made.
+// chance / BLEND_ONE level stronger's. At a level's own rating both are
+// that level and the chance is 0, and no draw is made.
+constexpr int BLEND_ONE = 100000;
 struct EloBlend {
     int weaker;
     int stronger;
-    int permille;
+    int chance;  // 0..BLEND_ONE, fine enough that every UCI_Elo has its own
 };
 
 // eloBlend returns the blend of a UCI_Elo in LEVEL_ELO's range.

@@ -385,11 +385,12 @@ TEST(Uci, EveryEloBetweenTwoLevelsHasItsOwnChance) {
             const EloBlend b = eloBlend(elo);
             ASSERT_EQ(b.weaker, k) << elo;
             ASSERT_EQ(b.stronger, k + 1) << elo;
-            ASSERT_GT(b.permille, before) << "UCI_Elo " << elo << " plays as " << elo - 1 << " does";
-            before = b.permille;
+            ASSERT_GT(b.chance, before) << "UCI_Elo " << elo << " plays as " << elo - 1 << " does";
+            before = b.chance;
         }
-        EXPECT_LT(eloBlend(LEVEL_ELO[k] + 1).permille, 30);
-        EXPECT_GT(before, 970);
+        EXPECT_LT(eloBlend(LEVEL_ELO[k] + 1).chance, BLEND_ONE * 3 / 100);
+        EXPECT_GT(before, BLEND_ONE * 97 / 100);
+        EXPECT_LE(before, BLEND_ONE);
         const EloBlend at = eloBlend(LEVEL_ELO[k]);
         EXPECT_EQ(at.weaker, k);
         EXPECT_EQ(at.stronger, k);
@@ -402,9 +403,9 @@ TEST(Uci, EveryEloBetweenTwoLevelsHasItsOwnChance) {
 // names the level of each move, and the same seed gives the same series.
 TEST(Uci, BlendDrawsBothLevelsMovesFromTheSeed) {
     const int elo = (LEVEL_ELO[1] + LEVEL_ELO[2]) / 2;
-    const int permille = eloBlend(elo).permille;
-    ASSERT_GT(permille, 100);
-    ASSERT_LT(permille, 900);
+    const int chance = eloBlend(elo).chance;
+    ASSERT_GT(chance, BLEND_ONE / 10);
+    ASSERT_LT(chance, BLEND_ONE * 9 / 10);
     const auto series = [&](const std::string& seed) {
         std::vector<std::string> lines = {"setoption name Seed value " + seed, LIMIT, eloOption(elo),
                                           "position startpos moves e2e4"};
@@ -428,8 +429,8 @@ TEST(Uci, BlendDrawsBothLevelsMovesFromTheSeed) {
     }
     ASSERT_EQ(strong + weak, 400) << out.substr(0, 400);
     // Within 4.5 standard deviations of the binomial count.
-    const double p = permille / 1000.0, sd = std::sqrt(400 * p * (1 - p));
-    EXPECT_NEAR(strong, 400 * p, 4.5 * sd) << "chance " << permille << "/1000";
+    const double p = static_cast<double>(chance) / BLEND_ONE, sd = std::sqrt(400 * p * (1 - p));
+    EXPECT_NEAR(strong, 400 * p, 4.5 * sd) << "chance " << p;
     EXPECT_EQ(series("7"), out);
     EXPECT_NE(series("8"), out);
 
@@ -472,7 +473,9 @@ TEST(Uci, AnalyseModeSearchesAtFullStrength) {
         lines.push_back(position);
         lines.push_back(c.go);
         const std::string held = session(e, lines);
-        if (std::string(c.go) != "go") EXPECT_EQ(held.find("bestmove"), std::string::npos) << trace << held;
+        if (std::string(c.go) != "go") {
+            EXPECT_EQ(held.find("bestmove"), std::string::npos) << trace << held;
+        }
         const std::string out = held + session(e, {"stop"});
         if (c.full) {
             EXPECT_NE(out.find("info depth 3 "), std::string::npos) << trace << out;
