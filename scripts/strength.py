@@ -664,8 +664,8 @@ runner found 12.5 % ± 6.3 in 100 games from 25 openings of 6 plies, about
   2 choose without chance, so N openings with both colours give only 2N
   lines of the bot's own moves; 25 openings are 50 lines, and a few of
   them that suit or do not suit the bot move such a result more than the
-  chance in Stockfish's moves alone would. The ratings now rest on 511
-  openings, 1022 lines.
+  chance in Stockfish's moves alone would. Level 2's games against the
+  anchor here are 522 lines, from 261 openings.
 - **Chance, and a rule that stopped on the results.** The same pairing from
   the same named lines scored 7.2 % here against 0.4.0's 4.1 %, about
   100 Elo apart, 1.4 times the two standard errors combined: 0.4.0's
