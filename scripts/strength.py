@@ -16,10 +16,10 @@ the move cap. Level 0 draws its random moves from a Seed set per game.
 """
 
 import argparse
-import concurrent.futures
 import csv
 import math
 import os
+import re
 import sys
 import threading
 import time
@@ -30,11 +30,10 @@ import chessmatch as cm  # noqa: E402
 
 LABELS = {"L0": 400, "L1": 1000, "L2": 1600}   # the game's own button labels
 BASE_MS, INC_MS = 10000, 100
+SHORT_BASE_MS, SHORT_INC_MS = 1000, 10          # the clock of "SFF", Stockfish on a short clock
 MOVE_CAP = 300                                  # plies
 Z = 1.959964                                    # two-sided 95%
 C = math.log(10) / 400
-MIN_GAMES = 40                                  # per pairing before it may stop
-TARGET = 150                                    # Elo, each side of every closed interval
 
 
 # ---- statistics ---------------------------------------------------------------
@@ -59,13 +58,6 @@ def pairing_interval(w, d, l):
     se = math.sqrt(var / n)
     lo, hi = s - Z * se, s + Z * se
     return elo(s), (elo(lo) if lo > 0 else None), (elo(hi) if hi < 1 else None)
-
-
-def closed_enough(e, lo, hi):
-    """True when the interval is open-ended or narrower than the target."""
-    if e is None or lo is None or hi is None:
-        return True
-    return max(e - lo, hi - e) < TARGET
 
 
 def expected(ri, rj):
@@ -173,6 +165,21 @@ def invert(m):
 
 # ---- games ----------------------------------------------------------------
 
+# The opening sets: the short named lines that the UCI tests play too, and
+# the balanced set that the ratings are fitted from.
+SETS = {"named": os.path.join(ROOT, "tests", "uci", "openings.txt"),
+        "balanced": os.path.join(ROOT, "tests", "uci", "openings-balanced.txt")}
+RATED_SET = "balanced"             # the set that the UCI_Elo settings play
+RATED_SETS = ("named", "balanced")  # the sets whose games the levels' ratings are fitted from
+LEVELS = ("L0", "L1", "L2")
+
+
+def level_elo():
+    """LEVEL_ELO of tools/uci.h: the levels' ratings that UCI_Elo is made of."""
+    with open(os.path.join(ROOT, "tools", "uci.h")) as f:
+        m = re.search(r"LEVEL_ELO\[\]\s*=\s*\{([^}]*)\}", f.read())
+    return [int(v) for v in m.group(1).split(",")]
+
 
 class Players:
     def __init__(self, cli, stockfish):
@@ -182,21 +189,30 @@ class Players:
         self.sf_name = probe.id_name
         self.min_elo = probe.option_range("UCI_Elo")[0]
         probe.close()
-        self.names = {"L0": "level 0", "L1": "level 1", "L2": "level 2",
-                      "SFE": f"Stockfish UCI_Elo {self.min_elo}", "SFS": "Stockfish Skill Level 0"}
+
+    def name(self, pid):
+        fixed = {"L0": "level 0", "L1": "level 1", "L2": "level 2",
+                 "SFE": f"Stockfish UCI_Elo {self.min_elo}", "SFS": "Stockfish Skill Level 0",
+                 "SFF": f"Stockfish UCI_Elo {self.min_elo} at {SHORT_BASE_MS / 1000:g} s + {SHORT_INC_MS / 1000:g} s"}
+        return fixed.get(pid) or f"UCI_Elo {pid[1:]}"
 
     def start(self, pid, seed):
         if pid.startswith("L"):
-            return cm.UciEngine([self.cli, "uci"], self.names[pid], {"Level": pid[1], "Seed": seed}, timeout=15)
-        opts = ({"UCI_LimitStrength": "true", "UCI_Elo": self.min_elo} if pid == "SFE"
-                else {"Skill Level": 0})
-        return cm.UciEngine([self.stockfish], self.names[pid], opts, timeout=15)
+            opts = {"Level": pid[1], "Seed": seed}
+        elif pid.startswith("E"):
+            opts = {"UCI_LimitStrength": "true", "UCI_Elo": pid[1:], "Seed": seed}
+        else:
+            opts = ({"UCI_LimitStrength": "true", "UCI_Elo": self.min_elo} if pid in ("SFE", "SFF")
+                    else {"Skill Level": 0})
+            return cm.UciEngine([self.stockfish], self.name(pid), opts, timeout=15)
+        return cm.UciEngine([self.cli, "uci"], self.name(pid), opts, timeout=15)
 
 
 def play_one(players, job, openings):
-    a, b, white_is_a, oi, seed = job
+    a, b, oset, white_is_a, oi, seed = job
     wp, bp = (a, b) if white_is_a else (b, a)
     engines = []
+    rec = {"white": wp, "black": bp, "set": oset, "opening": oi, "seed": seed}
     try:
         # The referee is closed with the engines, and a start that fails is
         # the game's error like any other, so the worker goes on.
@@ -206,76 +222,107 @@ def play_one(players, job, openings):
         engines.append(w)
         bl = players.start(bp, seed + 1)
         engines.append(bl)
-        clock = cm.Limits(base_ms=BASE_MS, inc_ms=INC_MS)
-        name = f"{players.names[wp]} - {players.names[bp]}, opening {oi} ({openings[oi][0]}), seed {seed}"
-        g = cm.play_uci_game(referee, name, w, bl, {"w": clock, "b": clock},
-                             opening=openings[oi][1], move_cap=MOVE_CAP)
-        return {"white": wp, "black": bp, "opening": oi, "seed": seed, "result": g.result,
-                "reason": g.reason, "plies": len(g.moves), "error": ""}
+        short = "SFF" in (a, b)
+        clock = cm.Limits(base_ms=SHORT_BASE_MS if short else BASE_MS, inc_ms=SHORT_INC_MS if short else INC_MS)
+        line = openings[oset][oi]
+        name = f"{players.name(wp)} - {players.name(bp)}, {oset} opening {oi} ({line[0]}), seed {seed}"
+        g = cm.play_uci_game(referee, name, w, bl, {"w": clock, "b": clock}, opening=line[1], move_cap=MOVE_CAP)
+        rec.update(result=g.result, reason=g.reason, plies=len(g.moves), error="")
     except cm.MatchError as e:
-        return {"white": wp, "black": bp, "opening": oi, "seed": seed, "result": "",
-                "reason": "", "plies": 0, "error": str(e)}
+        rec.update(result="", reason="", plies=0, error=str(e))
     finally:
         for e in engines:
             e.close()
+    return rec
 
 
-PAIRINGS = [("L0", "SFE"), ("L1", "SFE"), ("L2", "SFE"), ("L0", "SFS"), ("L1", "SFS"), ("L2", "SFS"),
-            ("L1", "L0"), ("L2", "L0"), ("L2", "L1")]
+def blend_settings(elos, per_gap=3):
+    """UCI_Elo values between the levels' ratings, per_gap in each gap
+    between two levels, evenly spaced and rounded to 10."""
+    out = []
+    for lo, hi in zip(elos, elos[1:]):
+        for k in range(1, per_gap + 1):
+            out.append(int(round((lo + (hi - lo) * k / (per_gap + 1)) / 10.0)) * 10)
+    return out
 
 
-def deterministic(pair):
-    return all(p in ("L1", "L2") for p in pair)
+def make_plan(elos, scale, per_gap=3):
+    """[(a, b, opening set, games)]: what the measurement plays. The games
+    against Stockfish take seconds each, the others a fraction of one.
+    Each UCI_Elo setting plays both levels around it."""
+    n = lambda g: max(2, int(round(g * scale)))  # noqa: E731
+    plan = [("L2", "SFE", "named", n(222)), ("L2", "SFS", "named", n(111)),
+            ("L2", "SFE", RATED_SET, n(300)), ("L1", "SFE", RATED_SET, n(120)), ("L0", "SFE", RATED_SET, n(30)),
+            ("L2", "SFS", RATED_SET, n(150)),
+            ("L1", "L0", RATED_SET, n(800)), ("L2", "L0", RATED_SET, n(800)), ("L2", "L1", RATED_SET, n(800)),
+            ("L2", "SFF", RATED_SET, n(300))]
+    for e in blend_settings(elos, per_gap):
+        k = max(i for i in range(len(elos) - 1) if elos[i] <= e)
+        for lv in (k, k + 1):
+            plan.append((f"E{e}", f"L{lv}", RATED_SET, n(600)))
+    return plan
+
+
+def group(p):
+    """The part of the plan a pairing belongs to: the UCI_Elo settings',
+    the short clock's, or the levels' (against Stockfish and each other)."""
+    return ("settings" if p[0].startswith("E") or p[1].startswith("E") else
+            "clock" if "SFF" in p[:2] else "levels")
+
+
+def deterministic(a, b):
+    return a in ("L1", "L2") and b in ("L1", "L2")
 
 
 class Scheduler:
-    """Hands out games: each pairing plays the openings in turn, each with
-    both colours, and keeps on while its interval (or a rating it feeds)
-    is wider than the target and the time lasts. The pairings still going
-    share the workers' time evenly, so that a pairing of quick games (the
-    levels against each other) plays many more games than one against
-    Stockfish, whose games take seconds. Levels 1 and 2 play the same game
-    from the same opening, so their pairing stops after every opening with
-    both colours."""
+    """Hands out the games of the plan: each pairing plays its opening set
+    in turn, each opening with both colours, the pairing least far through
+    its number first, until every pairing has played its number or the
+    time is up. Levels 1 and 2 play the same game from the same opening,
+    so their pairing plays each opening once with each colour at most.
+    Games kept from an earlier run (done) count towards the numbers."""
 
-    def __init__(self, openings, pairings, deadline, max_games):
-        self.n_open = len(openings)
-        self.pairings = pairings
+    def __init__(self, openings, plan, deadline, done, first_seed=1000, known=()):
+        self.openings = openings
+        self.quota = {}
+        for a, b, s, g in plan:
+            cap = 2 * len(openings[s]) if deterministic(a, b) else g
+            self.quota[(a, b, s)] = min(g, cap)
         self.deadline = deadline
-        self.max_games = max_games
-        self.issued = {p: 0 for p in pairings}
-        self.spent = {p: 0.0 for p in pairings}    # seconds of finished games
-        self.done = {p: [] for p in pairings}
-        self.wide = set(pairings)      # pairings still to narrow
+        # Every pairing of the whole plan, so that a kept game of a group
+        # not played now is filed under its pairing whatever its colours.
+        self.known = list(self.quota) + [k for k in known if k not in self.quota]
+        self.done = {p: [] for p in self.quota}
+        for r in done:
+            key = self.key(r)
+            self.done.setdefault(key, []).append(r)
+        self.issued = {p: len(self.done[p]) for p in self.quota}
         self.lock = threading.Lock()
-        self.seed = 1000
+        self.seed = max([first_seed] + [int(r["seed"]) + 2 for r in done])
+        self.seed += self.seed % 2
 
-    def share(self, p):
-        finished = len(self.done[p])
-        mean = self.spent[p] / finished if finished else 1.0
-        return self.spent[p] + (self.issued[p] - finished) * mean
+    def key(self, r):
+        for a, b, s in self.known:
+            if r["set"] == s and {r["white"], r["black"]} == {a, b}:
+                return (a, b, s)
+        return tuple(sorted((r["white"], r["black"]))) + (r["set"],)
 
     def next_job(self):
         with self.lock:
             if time.monotonic() > self.deadline:
                 return None
-            open_ = [p for p in self.pairings
-                     if (p in self.wide or self.issued[p] < MIN_GAMES)
-                     and self.issued[p] < self.max_games
-                     and not (deterministic(p) and self.issued[p] >= 2 * self.n_open)]
+            open_ = [p for p in self.quota if self.issued[p] < self.quota[p]]
             if not open_:
                 return None
-            short = [p for p in open_ if self.issued[p] < MIN_GAMES]
-            p = min(short, key=lambda q: self.issued[q]) if short else min(open_, key=self.share)
+            p = min(open_, key=lambda q: self.issued[q] / self.quota[q])
             k = self.issued[p]
             self.issued[p] += 1
             self.seed += 2
-            return (p[0], p[1], k % 2 == 0, (k // 2) % self.n_open, self.seed)
+            return (p[0], p[1], p[2], k % 2 == 0, (k // 2) % len(self.openings[p[2]]), self.seed)
 
-    def record(self, pair, rec, seconds):
+    def record(self, rec):
         with self.lock:
-            self.done[pair].append(rec)
-            self.spent[pair] += seconds
+            self.done[self.key(rec)].append(rec)
 
 
 def wdl(recs, a):
@@ -292,6 +339,24 @@ def wdl(recs, a):
     return w, d, l
 
 
+def elo_gap(first, second):
+    """The Elo of record first (w, d, l) minus that of record second, each
+    from its score, with the 95 % interval of the difference (the two
+    standard errors combined, each turned into Elo at its own score);
+    None when a score is 0 or 100 %."""
+    out = []
+    for w, d, l in (first, second):
+        n = w + d + l
+        s = (w + d / 2) / n if n else 0
+        if not 0 < s < 1:
+            return None
+        var = (w * (1 - s) ** 2 + d * (0.5 - s) ** 2 + l * s ** 2) / n
+        out.append((elo(s), 400 / math.log(10) * math.sqrt(var / n) / (s * (1 - s))))
+    gap = out[0][0] - out[1][0]
+    half = Z * math.hypot(out[0][1], out[1][1])
+    return gap, gap - half, gap + half
+
+
 def interval_text(e, lo, hi, signed=True):
     f = (lambda v: f"{v:+.0f}".replace("-", "−")) if signed else (lambda v: f"{v:.0f}")
     lo_t = f(lo) if lo is not None else "−∞"
@@ -301,51 +366,69 @@ def interval_text(e, lo, hi, signed=True):
     return f"{f(e)} [{lo_t}, {hi_t}]"
 
 
+CSV_FIELDS = ["white", "black", "set", "opening", "seed", "result", "reason", "plies"]
+
+
+def read_games(path, players):
+    """The games of an earlier run from strength-games.csv, by player id."""
+    ids = {players.name(p): p for p in ("L0", "L1", "L2", "SFE", "SFS", "SFF")}
+    out = []
+    with open(path, newline="") as f:
+        for row in csv.DictReader(f):
+            def pid(name):
+                return ids.get(name) or ("E" + name.split()[-1] if name.startswith("UCI_Elo") else name)
+            out.append({"white": pid(row["white"]), "black": pid(row["black"]), "set": row["set"],
+                        "opening": int(row["opening"]), "seed": int(row["seed"]), "result": row["result"],
+                        "reason": row["reason"], "plies": int(row["plies"]), "error": ""})
+    return out
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--cli", required=True, help="velkaris-cli")
     ap.add_argument("--stockfish", default=cm.find_program("stockfish"))
     ap.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 2, help="games at once (one per core)")
-    ap.add_argument("--minutes", type=float, default=30, help="stop handing out games after this (30)")
-    ap.add_argument("--games", type=int, default=3000, help="at most this many games per pairing (3000)")
+    ap.add_argument("--minutes", type=float, default=60, help="stop handing out games after this (60)")
+    ap.add_argument("--scale", type=float, default=1.0, help="play this share of every pairing's games (1)")
+    ap.add_argument("--only", choices=("all", "levels", "clock", "settings"), default="all",
+                    help="play only the levels' pairings, or only that against Stockfish on a short clock, "
+                         "or only the UCI_Elo settings' (all)")
+    ap.add_argument("--per-gap", type=int, default=3, help="UCI_Elo settings between two levels (3)")
+    ap.add_argument("--resume", action="store_true",
+                    help="keep the games of strength-games.csv in --out and play what the plan still lacks; "
+                         "with --only, that group's games are played afresh and the others' kept")
+    ap.add_argument("--first-seed", type=int, default=1000,
+                    help="the games' seeds count on from here, or from the last kept game's (1000)")
     ap.add_argument("--out", default=os.path.join(ROOT, "docs"), help="where strength.md/.svg/-games.csv go")
     args = ap.parse_args()
-    openings = cm.load_openings()
+    openings = {s: cm.load_openings(path) for s, path in SETS.items()}
     players = Players(args.cli, args.stockfish)
+    elos = level_elo()
+    plan = [p for p in make_plan(elos, args.scale, args.per_gap)
+            if args.only == "all" or group(p) == args.only]
+    csv_path = os.path.join(args.out, "strength-games.csv")
+    kept = read_games(csv_path, players) if args.resume and os.path.exists(csv_path) else []
+    # The group played now starts afresh; the others' games are kept.
+    kept = [r for r in kept if args.only == "all" or group((r["white"], r["black"])) != args.only]
     t0 = time.monotonic()
-    sched = Scheduler(openings, PAIRINGS, t0 + args.minutes * 60, args.games)
+    known = [(a, b, st) for a, b, st, _ in make_plan(elos, args.scale, args.per_gap)]
+    sched = Scheduler(openings, plan, t0 + args.minutes * 60, kept, args.first_seed, known)
     errors = []
     print(f"{players.sf_name}: lowest UCI_Elo {players.min_elo}; {args.jobs} games at once, "
-          f"up to {args.minutes:g} minutes", flush=True)
+          f"up to {args.minutes:g} minutes; {len(kept)} games kept", flush=True)
 
     def worker():
         while True:
             job = sched.next_job()
             if job is None:
                 return
-            pair = (job[0], job[1])
             started = time.monotonic()
             rec = play_one(players, job, openings)
-            sched.record(pair, rec, time.monotonic() - started)
+            rec["seconds"] = time.monotonic() - started
+            sched.record(rec)
             if rec["error"]:
                 errors.append(rec["error"])
                 print(f"ERROR: {rec['error']}", flush=True)
-            update(sched, players)
-
-    def update(s, players):
-        with s.lock:
-            for p in s.pairings:
-                w, d, l = wdl(s.done[p], p[0])
-                if w + d + l >= MIN_GAMES and closed_enough(*pairing_interval(w, d, l)):
-                    s.wide.discard(p)
-            # Keep the pairings of a level whose rating is still too wide.
-            ratings = compute_ratings(s, players)
-            for lv in ("L0", "L1", "L2"):
-                e, lo, hi = ratings[lv]
-                if not closed_enough(e, lo, hi):
-                    for p in s.pairings:
-                        if lv in p:
-                            s.wide.add(p)
 
     last = [0.0]
 
@@ -354,8 +437,9 @@ def main():
             time.sleep(5)
             if time.monotonic() - last[0] > 60:
                 last[0] = time.monotonic()
-                n = sum(len(v) for v in sched.done.values())
+                n = sum(len(v) for v in sched.done.values()) - len(kept)
                 print(f"  {n} games, {(time.monotonic() - t0) / 60:.1f} min", flush=True)
+                write_games(sched, players, csv_path + ".part")
 
     threads = [threading.Thread(target=worker) for _ in range(args.jobs)]
     for t in threads:
@@ -364,137 +448,306 @@ def main():
     for t in threads:
         t.join()
     elapsed = time.monotonic() - t0
-    report(sched, players, openings, elapsed, args, errors)
+    played = sum(len(v) for v in sched.done.values()) - len(kept)
+    report(sched, players, elos, openings, elapsed, played, len(kept), args, errors)
+    if os.path.exists(csv_path + ".part"):
+        os.remove(csv_path + ".part")
+
+
+def write_games(s, players, path):
+    with s.lock:
+        recs = [r for p in s.done for r in s.done[p] if not r["error"]]
+    with open(path, "w", newline="") as f:
+        wr = csv.writer(f)
+        # set: named (tests/uci/openings.txt) or balanced (openings-balanced.txt);
+        # opening: its line in that file, counted from 0
+        wr.writerow(CSV_FIELDS)
+        for r in recs:
+            wr.writerow([players.name(r["white"]), players.name(r["black"]), r["set"], r["opening"], r["seed"],
+                         r["result"], r["reason"], r["plies"]])
+
+
+def score_table(s, sets):
+    table = {}
+    for (a, b, st), recs in s.done.items():
+        if st not in sets:
+            continue
+        w, d, l = wdl(recs, a)
+        if w + d + l:
+            for x, y, sc in ((a, b, w + d / 2), (b, a, l + d / 2)):
+                old = table.get((x, y), (0, 0))
+                table[(x, y)] = (old[0] + sc, old[1] + w + d + l)
+    return table
 
 
 def compute_ratings(s, players):
-    table = {}
-    for (a, b), recs in s.done.items():
-        w, d, l = wdl(recs, a)
-        if w + d + l:
-            table[(a, b)] = (w + d / 2, w + d + l)
-            table[(b, a)] = (l + d / 2, w + d + l)
-    ids = sorted({x for k in table for x in k} | {"SFE"})
-    fit = fit_ratings(ids, "SFE", players.min_elo, table)
-    for p in ("L0", "L1", "L2", "SFS"):
+    """The levels' and Stockfish's ratings, from their own games; then each
+    UCI_Elo setting's, from its games against the levels held at theirs."""
+    table = score_table(s, RATED_SETS)
+    own = {k: v for k, v in table.items() if group(k) == "levels"}
+    ids = sorted({x for k in own for x in k} | {"SFE"})
+    fit = fit_ratings(ids, "SFE", players.min_elo, own)
+    for p in LEVELS + ("SFS",):
         fit.setdefault(p, (None, None, None))
+    for e in sorted({k[0] for k in table if k[0].startswith("E")}):
+        opp = [(fit[j][0], sc, n) for (i, j), (sc, n) in table.items() if i == e and fit.get(j, (None,))[0] is not None]
+        fit[e] = fit_one(opp)
     return fit
 
 
-def report(s, players, openings, elapsed, args, errors):
+def fit_one(opponents):
+    """The maximum likelihood rating of a player from its scores against
+    opponents of known rating [(rating, score, games)], with ±1.96 standard
+    errors (the observed information); the likelihood-ratio bound when it
+    lost or won every game."""
+    s = sum(sc for _, sc, _ in opponents)
+    n = sum(g for _, _, g in opponents)
+    if not n:
+        return (None, None, None)
+    if s == 0 or s == n:
+        return lr_bound([(r, g) for r, _, g in opponents], "low" if s == 0 else "high")
+    r = sum(rj * g for rj, _, g in opponents) / n
+    for _ in range(100):
+        grad = sum(C * (sc - g * expected(r, rj)) for rj, sc, g in opponents)
+        info = sum(C * C * g * expected(r, rj) * (1 - expected(r, rj)) for rj, _, g in opponents)
+        step = max(-400, min(400, grad / info))
+        r += step
+        if abs(step) < 1e-6:
+            break
+    se = 1 / math.sqrt(info)
+    return (r, r - Z * se, r + Z * se)
+
+
+def report(s, players, elos, openings, elapsed, played, kept, args, errors):
     rows = []
-    for p in s.pairings:
-        w, d, l = wdl(s.done[p], p[0])
+    for (a, b, st), recs in s.done.items():
+        w, d, l = wdl(recs, a)
         n = w + d + l
-        if not n:
-            continue
-        e, lo, hi = pairing_interval(w, d, l)
-        rows.append((p, n, w, d, l, (w + d / 2) / n, e, lo, hi))
+        if n:
+            rows.append(((a, b, st), n, w, d, l, (w + d / 2) / n, *pairing_interval(w, d, l)))
     ratings = compute_ratings(s, players)
-    total = sum(len(v) for v in s.done.values())
+    settings = sorted({int(p[1:]) for p in ratings if p.startswith("E")})
+    total = sum(r[1] for r in rows)
     reasons = {}
     for recs in s.done.values():
         for r in recs:
             if not r["error"]:
                 reasons[r["reason"]] = reasons.get(r["reason"], 0) + 1
-    lines = []
-    lines.append("# How strong is the bot")
-    lines.append("")
-    lines.append(f"Measured by `scripts/strength.sh`: {total} games in {elapsed / 60:.1f} minutes, "
-                 f"{args.jobs} at once on {os.cpu_count()} cores; {players.sf_name}, velkaris-cli "
-                 f"`uci`. The numbers are Elo on Stockfish's `UCI_Elo` scale, anchored at its lowest "
-                 f"setting ({players.min_elo}).")
-    lines.append("")
-    lines.append("![Each level's rating with its 95% interval](strength.svg)")
-    lines.append("")
-    lines.append("## Ratings")
-    lines.append("")
-    lines.append("| player | rating, 95% interval | the game's label |")
-    lines.append("|---|---|---|")
-    for p in ("L0", "L1", "L2", "SFS", "SFE"):
+    L = []
+    L.append("# How strong is the bot")
+    L.append("")
+    runs = f"{played} games in {elapsed / 60:.1f} minutes, {args.jobs} at once on {os.cpu_count()} cores"
+    if kept and played:
+        runs = f"{total} games: {kept} kept from earlier runs and {runs}"
+    elif kept:
+        runs = f"{total} games, kept in `strength-games.csv` from the runs that played them"
+    L.append(f"Measured by `scripts/strength.sh`: {runs}; {players.sf_name}, velkaris-cli `uci`. "
+             f"The numbers are Elo on Stockfish's `UCI_Elo` scale, anchored at its lowest setting "
+             f"({players.min_elo}).")
+    L.append("")
+    L.append("![Each level's and each UCI_Elo setting's rating with its 95% interval](strength.svg)")
+    L.append("")
+    L.append("## Ratings")
+    L.append("")
+    L.append("| player | rating, 95% interval | in `LEVEL_ELO` (tools/uci.h) | the game's label |")
+    L.append("|---|---|---|---|")
+    for p in LEVELS + ("SFS", "SFE"):
         e, lo, hi = ratings[p]
         label = str(LABELS[p]) if p in LABELS else ""
+        used = str(elos[int(p[1])]) if p in LEVELS else ""
         text = "anchor, fixed" if p == "SFE" else interval_text(e, lo, hi, signed=False)
-        lines.append(f"| {players.names[p]} | {text} | {label} |")
-    lines.append("")
-    lines.append("## Pairings")
-    lines.append("")
-    lines.append("Elo difference of the first player over the second, with its 95% interval;")
-    lines.append("∞ marks an open end (a score of 0 or 100 %, or an endpoint that reaches it).")
-    lines.append("")
-    lines.append("| pairing | games | W / D / L | score | Elo difference, 95% interval |")
-    lines.append("|---|---|---|---|---|")
-    for p, n, w, d, l, sc, e, lo, hi in rows:
-        lines.append(f"| {players.names[p[0]]} – {players.names[p[1]]} | {n} | {w} / {d} / {l} | "
-                     f"{100 * sc:.1f} % | {interval_text(e, lo, hi)} |")
-    lines.append("")
-    lines.append("How the games ended: " + ", ".join(f"{k} {v}" for k, v in sorted(reasons.items())) + ".")
+        L.append(f"| {players.name(p)} | {text} | {used} | {label} |")
+    L.append("")
+    if settings:
+        L.append("## UCI_Elo between the levels")
+        L.append("")
+        L.append("Each setting played the two levels around it; its rating is fitted from those games")
+        L.append("with the levels held at their ratings above (which are `LEVEL_ELO`), so its interval")
+        L.append("is the setting's own uncertainty on the levels' scale.")
+        L.append("")
+        L.append("| UCI_Elo | games | measured rating, 95% interval | setting inside the interval |")
+        L.append("|---|---|---|---|")
+        for v in settings:
+            e, lo, hi = ratings[f"E{v}"]
+            games = sum(r[1] for r in rows if r[0][0] == f"E{v}")
+            inside = "yes" if lo is not None and hi is not None and lo <= v <= hi else "no"
+            L.append(f"| {v} | {games} | {interval_text(e, lo, hi, signed=False)} | {inside} |")
+        measured = [ratings[f"E{v}"][0] for v in settings]
+        ordered = all(x is not None and y is not None and x < y for x, y in zip(measured, measured[1:]))
+        L.append("")
+        L.append(f"The measured ratings are {'' if ordered else 'not '}in the order of the settings.")
+        L.append("")
+    L.append("## Against Stockfish: the opening sets, the anchor and the clock")
+    L.append("")
+    L.append(f"The same pairings from the {len(openings['named'])} short named lines of `tests/uci/openings.txt` "
+             f"(6 plies nearly all) and from the {len(openings[RATED_SET])} balanced openings of "
+             f"`tests/uci/openings-balanced.txt` (8 plies, drawn by `scripts/make_openings.py`). "
+             f"The rating is {players.min_elo} plus the pairing's Elo difference, from that pairing alone.")
+    L.append("")
+    L.append("| pairing | openings | games | W / D / L | score | rating, 95% interval |")
+    L.append("|---|---|---|---|---|---|")
+    for (a, b, st), n, w, d, l, sc, e, lo, hi in sorted(rows, key=lambda r: (r[0][0], r[0][1], r[0][2])):
+        if b in ("SFE", "SFS", "SFF") and a in ("L1", "L2"):
+            shift = lambda v: None if v is None else v + players.min_elo  # noqa: E731
+            L.append(f"| {players.name(a)} – {players.name(b)} | {st} | {n} | {w} / {d} / {l} | {100 * sc:.1f} % | "
+                     f"{interval_text(shift(e), shift(lo), shift(hi), signed=False)} |")
+    L.append("")
+    def rec(a, b, st):
+        return wdl(s.done.get((a, b, st), []), a)
+
+    sfe, sfs, sff = players.name("SFE"), players.name("SFS"), players.name("SFF")
+    checks = [
+        (f"level 2 against {sfe}: from the named lines, less from the balanced openings",
+         rec("L2", "SFE", "named"), rec("L2", "SFE", RATED_SET)),
+        (f"level 2 against {sfs}: from the named lines, less from the balanced openings",
+         rec("L2", "SFS", "named"), rec("L2", "SFS", RATED_SET)),
+        (f"{sfs}, less {sfe}: from level 2's scores against them, balanced openings",
+         rec("L2", "SFE", RATED_SET), rec("L2", "SFS", RATED_SET)),
+        (f"{sfs}, less {sfe}: the same from the named lines",
+         rec("L2", "SFE", "named"), rec("L2", "SFS", "named")),
+        (f"{sff}, less at 10 s + 0.1 s: from level 2's scores, balanced openings",
+         rec("L2", "SFE", RATED_SET), rec("L2", "SFF", RATED_SET)),
+    ]
+    L.append("Differences, each from two of the records above, with the 95 % interval of the difference:")
+    L.append("")
+    L.append("| difference | Elo, 95% interval |")
+    L.append("|---|---|")
+    for text, first, second in checks:
+        if sum(first) and sum(second):
+            gap = elo_gap(first, second)
+            L.append(f"| {text} | {interval_text(*gap) if gap else 'not determined (a score of 0 or 100 %)'} |")
+    L.append("")
+    L.append(FINDINGS)
+    L.append("")
+    L.append("## Pairings")
+    L.append("")
+    L.append("Elo difference of the first player over the second, with its 95% interval;")
+    L.append("∞ marks an open end (a score of 0 or 100 %, or an endpoint that reaches it).")
+    L.append("")
+    L.append("| pairing | openings | games | W / D / L | score | Elo difference, 95% interval |")
+    L.append("|---|---|---|---|---|---|")
+    for (a, b, st), n, w, d, l, sc, e, lo, hi in rows:
+        L.append(f"| {players.name(a)} – {players.name(b)} | {st} | {n} | {w} / {d} / {l} | "
+                 f"{100 * sc:.1f} % | {interval_text(e, lo, hi)} |")
+    L.append("")
+    L.append("How the games ended: " + ", ".join(f"{k} {v}" for k, v in sorted(reasons.items())) + ".")
     if errors:
-        lines.append(f"{len(errors)} games stopped on a fault and are not counted; the first: {errors[0]}")
-    lines.append("")
-    lines.append("## Method")
-    lines.append("")
-    lines.append(METHOD.format(base=BASE_MS / 1000, inc=INC_MS / 1000, cap=MOVE_CAP, n_open=len(openings),
-                               min_elo=players.min_elo, target=TARGET, min_games=MIN_GAMES))
-    md = "\n".join(lines) + "\n"
+        L.append(f"{len(errors)} games stopped on a fault and are not counted; the first: {errors[0]}")
+    L.append("")
+    L.append("## Method")
+    L.append("")
+    L.append(METHOD.format(base=BASE_MS / 1000, inc=INC_MS / 1000, sbase=SHORT_BASE_MS / 1000,
+                           sinc=SHORT_INC_MS / 1000, cap=MOVE_CAP, n_named=len(openings["named"]),
+                           n_bal=len(openings[RATED_SET]), min_elo=players.min_elo))
+    md = "\n".join(L) + "\n"
     os.makedirs(args.out, exist_ok=True)
     with open(os.path.join(args.out, "strength.md"), "w") as f:
         f.write(md)
     with open(os.path.join(args.out, "strength.svg"), "w") as f:
-        f.write(svg(ratings, players))
-    with open(os.path.join(args.out, "strength-games.csv"), "w", newline="") as f:
-        wr = csv.writer(f)
-        # opening: its line in tests/uci/openings.txt, counted from 0
-        wr.writerow(["white", "black", "opening", "seed", "result", "reason", "plies"])
-        for p in s.pairings:
-            for r in s.done[p]:
-                if not r["error"]:
-                    wr.writerow([players.names[r["white"]], players.names[r["black"]],
-                                 r["opening"], r["seed"], r["result"],
-                                 r["reason"], r["plies"]])
+        f.write(svg(ratings, players, settings))
+    write_games(s, players, os.path.join(args.out, "strength-games.csv"))
     print(md)
 
+
+FINDINGS = """\
+**Why 0.4.0's ratings were lower than outside matches found** (the run of
+2027-01-02; the figures are in the tables above). 0.4.0's note put level 2
+at 813 [714, 911]: against `UCI_Elo` 1350 it had scored 4.1 % in 254 games
+from the named lines, against `Skill Level` 0 8.2 % in 134. A player's own
+runner found 12.5 % ± 6.3 in 100 games from 25 openings of 6 plies, about
+1012, and could not tell the two Stockfish settings apart.
+
+- **The opening set is not it.** From the 111 named lines and from the 400
+  balanced openings level 2 scored the same against either setting: the
+  differences above are near 0 and well inside their intervals. What the
+  set does change is how many different games the bot plays: levels 1 and
+  2 choose without chance, so N openings with both colours give only 2N
+  lines of the bot's own moves; 25 openings are 50 lines, and a few of
+  them that suit or do not suit the bot move such a result more than the
+  chance in Stockfish's moves alone would. Level 2's games against the
+  anchor here are 522 lines, from 261 openings.
+- **Chance, and a rule that stopped on the results.** The same pairing from
+  the same named lines scored 7.2 % here against 0.4.0's 4.1 %, about
+  100 Elo apart, 1.4 times the two standard errors combined: 0.4.0's
+  figure was on the low side by chance, and the player's on the high side
+  (12.5 % ± 6.3 holds 7.2 %). 0.4.0's run also stopped each pairing once
+  its interval was narrow enough, a rule that looks at the results; here
+  every pairing plays a number of games fixed beforehand.
+- **The anchor is Skill Level 0.** Stockfish 15.1 turns `UCI_Elo` 1350 into
+  a skill level of about 0.01 (((1350 − 1346.6)/143.4)^(1/0.806)), and any
+  skill level below 1 plays as `Skill Level` 0: it searches with four
+  principal variations, takes its move from the depth-1 iteration (each of
+  the four scores pushed by a random amount of up to about a pawn, and
+  held back by its distance from the best) and plays that move however
+  long it goes on searching. The two settings are one player; the
+  differences between them above are inside their intervals, and 0.4.0's
+  120 Elo between them was chance (its interval held 1350).
+- **The clock may matter a little.** The move comes from depth 1 whatever
+  the clock, but that search reads what Stockfish searched on the moves
+  before, in its hash table. On a clock of 1 s + 0.01 s it searched less,
+  and level 2 scored more against it: the last row of differences, about
+  90 Elo, its interval reaching just to 0, so not beyond chance here. A
+  runner with a shorter clock, or a slower or busier machine, would so
+  meet a somewhat weaker anchor and find a stronger bot; the player's
+  clock is not known. These games ran on a machine shared with other
+  work (about 16 busy processes on 15 cores).
+"""
 
 METHOD = """\
 - **Players.** The bot at levels 0, 1 and 2 (velkaris-cli `uci`, option
   `Level`; search depth 1, 2 and 3, level 0 playing a random legal move half
-  of the time, from the `Seed` given for each game and recorded in
-  `strength-games.csv`). Stockfish with `UCI_LimitStrength true` and the
-  lowest `UCI_Elo` it accepts ({min_elo}, read from its `uci` option line),
-  and Stockfish at `Skill Level 0` (full strength otherwise).
+  of the time), and at `UCI_LimitStrength true` with `UCI_Elo` settings at
+  a quarter, a half and three quarters of the way between two levels'
+  ratings (`LEVEL_ELO`), rounded to 10; each from the `Seed` given for the
+  game and recorded in `strength-games.csv`. Stockfish with
+  `UCI_LimitStrength true` and the lowest `UCI_Elo` it accepts ({min_elo},
+  read from its `uci` option line), the anchor; Stockfish at `Skill Level 0`
+  (full strength otherwise); and the anchor's setting on a short clock.
 - **Time control.** Both sides get a game clock of {base:g} s + {inc:g} s a
-  move (`go wtime btime winc binc`), kept by the script, so that Stockfish
-  manages its time as in a real game rather than at a fixed node count.
-  Stockfish's own documentation gives its `UCI_Elo` as calibrated at
-  60 s + 0.6 s and anchored to CCRL 40/4. At these two weakest settings
-  Stockfish 15.1 takes its move from its depth-1 search (`UCI_Elo` 1350
-  makes a skill level of about 0.01), however long it goes on thinking, so
-  the shorter clock changes how long it thinks, not what it plays. The bot
-  answers at once whatever the clock; running out of time loses the game
-  (it did not happen unless the ending list above says so).
-- **Games.** Each pairing plays the {n_open} short openings of
-  `tests/uci/openings.txt` in turn, each with both colours; levels 1 and 2
-  choose their moves without chance, so the same opening gives the same
-  game, and their pairing ends after all openings with both colours. Every
-  move is checked by a separate Stockfish (its legal move list); a game
-  ends by checkmate, stalemate, threefold repetition, the fifty-move rule,
+  move (`go wtime btime winc binc`), kept by the script; the short clock
+  is {sbase:g} s + {sinc:g} s for both sides. The bot answers at once
+  whatever the clock; running out of time loses the game (it did not
+  happen unless the ending list above says so).
+- **Games.** Each pairing plays its opening set in turn, each opening with
+  both colours: the {n_bal} balanced openings of
+  `tests/uci/openings-balanced.txt` (8 plies each, drawn by
+  `scripts/make_openings.py`: at every ply a move that Stockfish at depth 8
+  rates within 40 centipawns of its best, the end within 60 centipawns of
+  equal at depth 10), or the {n_named} short named lines of
+  `tests/uci/openings.txt` (6 plies nearly all). Levels 1 and 2 choose
+  their moves without chance, so the same opening gives the same game, and
+  their pairing plays each opening once with each colour. Every move is
+  checked by a separate Stockfish (its legal move list); a game ends by
+  checkmate, stalemate, threefold repetition, the fifty-move rule,
   insufficient material, or loss on time, and is called a draw after
   {cap} plies.
 - **A pairing's interval.** The score s (win 1, draw ½, loss 0) and its
   standard error over the games give s ± 1.96·SE, turned into Elo by
   −400·log10(1/s − 1). An end beyond 0 or 100 % is open (∞); with a score
   of exactly 0 or 100 % the closed end is the exact binomial 97.5 % bound.
-- **Ratings.** One maximum-likelihood fit of all pairings to the Elo model
-  (expected score 1/(1 + 10^((Rb − Ra)/400)), a draw counted as half a win
-  and half a loss), with Stockfish at UCI_Elo {min_elo} fixed at {min_elo};
-  the intervals are ±1.96 standard errors from the inverse of the observed
+- **Ratings.** The levels' and Stockfish's: one maximum-likelihood fit of
+  their games from both opening sets to the Elo model (expected score
+  1/(1 + 10^((Rb − Ra)/400)), a draw counted as half a win and half a
+  loss), with Stockfish at UCI_Elo {min_elo} fixed at {min_elo}; the
+  intervals are ±1.96 standard errors from the inverse of the observed
   information. They leave out the uncertainty of Stockfish's own
-  calibration. A player who lost every game has no finite estimate; it gets
-  the one-sided likelihood-ratio bound instead (where the likelihood of its
-  record falls to exp(−1.92), the others held at their estimates).
-- **How many games.** Each pairing plays at least {min_games} games and goes
-  on while its interval, or the rating of a level in it, is not open-ended
-  and wider than ±{target} Elo on either side, until the time bound.
+  calibration. A player who lost every game has no finite estimate; it
+  gets the one-sided likelihood-ratio bound instead (where the likelihood
+  of its record falls to exp(−1.92), the others held at their estimates).
+  A `UCI_Elo` setting's: the maximum-likelihood rating of its games against
+  the two levels, held at their ratings, ±1.96 standard errors. The games
+  on the short clock are in no fit.
+- **The blend's chances.** `BLEND_CHANCE` in `tools/uci.h` was calibrated
+  by a run of this script with a straight-line chance (a quarter, a half,
+  three quarters of the way, a chance of 1/4, 1/2, 3/4): each setting's
+  measured rating, as a share of the way between its two levels, gave the
+  chance that reaches that share, and the table holds at each quarter of
+  the way the chance read off the line through those points. The settings
+  above were played after, with the table as it is.
+- **How many games.** A fixed number per pairing (`make_plan` in
+  `scripts/strength.py`, `--scale` to scale it), until the time bound;
+  `--resume` keeps the games of `strength-games.csv`, but for the group
+  played afresh with `--only`.
 - **Scales.** These are engine ratings on Stockfish's `UCI_Elo` scale, not
   human ratings (FIDE or online): the two are different scales and do not
   convert one to one. The levels' labels 400, 1000 and 1600 are the game's
@@ -502,15 +755,21 @@ METHOD = """\
 """
 
 
-def svg(ratings, players):
-    """Each level's rating as a dot with its 95 % interval as a bar, the
-    game's label beside it; open ends drawn as arrows to the edge."""
-    vals = [v for p in ("L0", "L1", "L2", "SFS") for v in ratings[p] if v is not None]
-    vals += [players.min_elo]
+def svg(ratings, players, settings):
+    """Each level's and setting's rating as a dot with its 95 % interval as
+    a bar; a setting's own value as a small diamond; open ends drawn as
+    arrows to the edge."""
+    rows = [("L0", "#c0392b"), ("L1", "#d68910"), ("L2", "#1e8449")]
+    rows += [(f"E{v}", "#2e5fa8") for v in settings]
+    rows += [("SFS", "#555"), ("SFE", "#000")]
+    rows.sort(key=lambda r: (r[0].startswith("SF"), ratings[r[0]][0] if ratings[r[0]][0] is not None
+                                                     else (ratings[r[0]][2] or 0)))
+    vals = [v for p, _ in rows for v in ratings[p] if v is not None] + [players.min_elo] + list(settings)
     lo_axis = math.floor((min(vals) - 100) / 200) * 200
     hi_axis = math.ceil((max(vals) + 100) / 200) * 200
-    W, H, left, right, top = 760, 350, 210, 40, 40
-    row_h = 50
+    row_h = 34
+    W, left, right, top = 760, 210, 40, 40
+    H = top + row_h * len(rows) + 60
 
     def x(v):
         return left + (v - lo_axis) / (hi_axis - lo_axis) * (W - left - right)
@@ -520,19 +779,19 @@ def svg(ratings, players):
            f'<rect width="{W}" height="{H}" fill="white"/>',
            f'<text x="{W / 2}" y="22" text-anchor="middle" font-size="15" font-weight="bold">'
            f'Estimated rating (Stockfish UCI_Elo scale) with 95% interval</text>']
-    axis_y = top + row_h * 5 + 10
+    axis_y = top + row_h * len(rows) + 10
     for v in range(lo_axis, hi_axis + 1, 200):
         out.append(f'<line x1="{x(v):.1f}" y1="{top}" x2="{x(v):.1f}" y2="{axis_y}" stroke="#ddd"/>')
         out.append(f'<text x="{x(v):.1f}" y="{axis_y + 16}" text-anchor="middle" fill="#444">{v}</text>')
     out.append(f'<line x1="{left}" y1="{axis_y}" x2="{W - right}" y2="{axis_y}" stroke="#444"/>')
-    rows = [("L0", "#c0392b"), ("L1", "#d68910"), ("L2", "#1e8449"), ("SFS", "#555"), ("SFE", "#000")]
     for k, (p, colour) in enumerate(rows):
-        y = top + 25 + row_h * k
+        y = top + 20 + row_h * k
         e, lo, hi = ratings[p]
-        name = players.names[p]
-        out.append(f'<text x="10" y="{y + 4}">{name}</text>')
-        if p in LABELS:
-            out.append(f'<text x="10" y="{y + 19}" fill="#666" font-size="11">label in the game: {LABELS[p]}</text>')
+        label = players.name(p) + (f" (label {LABELS[p]})" if p in LABELS else "")
+        out.append(f'<text x="10" y="{y + 4}">{label}</text>')
+        if p.startswith("E"):
+            v = int(p[1:])
+            out.append(f'<path d="M{x(v):.1f},{y - 6} l5,6 l-5,6 l-5,-6 z" fill="none" stroke="{colour}"/>')
         x_lo = x(lo) if lo is not None else left
         x_hi = x(hi) if hi is not None else W - right
         out.append(f'<line x1="{x_lo:.1f}" y1="{y}" x2="{x_hi:.1f}" y2="{y}" stroke="{colour}" stroke-width="3"/>')
@@ -543,19 +802,18 @@ def svg(ratings, players):
                 out.append(f'<path d="M{xe:.1f},{y} l{8 * d},-6 l0,12 z" fill="{colour}"/>')
         if e is not None:
             out.append(f'<circle cx="{x(e):.1f}" cy="{y}" r="5" fill="{colour}"/>')
-            text = (f"{e:.0f}" if p == "SFE" else f"{e:.0f} ({lo:.0f} to {hi:.0f})"
+            text = (f"{e:.0f} (anchor)" if p == "SFE" else f"{e:.0f} ({lo:.0f} to {hi:.0f})"
                     if lo is not None and hi is not None else f"{e:.0f}")
-            if p == "SFE":
-                text += " (anchor)"
         else:
             text = (f"below {hi:.0f}" if lo is None and hi is not None else
                     f"above {lo:.0f}" if hi is None and lo is not None else "not determined")
         tx = x(e) if e is not None else (x_hi if hi is not None else x_lo)
         anchor = "start" if tx < W - 180 else "end"
-        out.append(f'<text x="{tx + (8 if anchor == "start" else -8):.1f}" y="{y - 10}" '
-                   f'text-anchor="{anchor}" fill="{colour}">{text}</text>')
+        out.append(f'<text x="{tx + (8 if anchor == "start" else -8):.1f}" y="{y - 8}" '
+                   f'text-anchor="{anchor}" fill="{colour}" font-size="11">{text}</text>')
     out.append(f'<text x="{W / 2}" y="{H - 8}" text-anchor="middle" fill="#666" font-size="11">'
-               f'Engine ratings, not human ones; 400, 1000 and 1600 are the game\'s labels, not measurements</text>')
+               f'Diamonds: the UCI_Elo setting. Engine ratings, not human ones; 400, 1000 and 1600 are the '
+               f'game\'s labels</text>')
     out.append("</svg>")
     return "\n".join(out) + "\n"
 

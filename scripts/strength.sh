@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# strength.sh [-j N] [--minutes M] [--games G]: measures the bot's levels in
-# Elo against Stockfish at its weakest settings and against each other, a
-# game per core at once, for at most M minutes (30) of handing out games;
-# writes docs/strength.md, docs/strength.svg and docs/strength-games.csv.
-# Installs what it needs (scripts/install-deps.sh) and builds velkaris-cli
-# in the Release preset. JOBS sets the build's parallel jobs and the games
+# strength.sh [-j N] [--minutes M] [--scale S] [--resume] ...: measures the
+# bot's levels in Elo against Stockfish at its weakest setting and against
+# each other, and the UCI_Elo settings between the levels against the
+# levels, a game per core at once, for at most M minutes (60) of handing
+# out games; writes docs/strength.md, docs/strength.svg and
+# docs/strength-games.csv. Installs what it needs (scripts/install-deps.sh
+# engine) and builds velkaris-cli in the Release preset. The method is in
+# scripts/strength.py and in the document it writes; the arguments are
+# strength.py's (--help). JOBS sets the build's parallel jobs and the games
 # at once (default: the number of processors; -j N overrides the latter).
-# The method is in scripts/strength.py and in the document it writes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/install-deps.sh
+./scripts/install-deps.sh engine
 cmake --preset release >/dev/null
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake --build --preset release -j "$JOBS" --target velkaris-cli >/dev/null

@@ -22,21 +22,29 @@
 
 namespace {
 
-constexpr char USAGE[] =
-    "velkaris-engine: the bot of Velkaris as a UCI chess engine.\n"
-    "\n"
-    "Add this program to a chess program (a GUI, a match or tournament manager)\n"
-    "as a UCI engine; it speaks UCI on standard input and output, answering\n"
-    "every line at once. Options: Level (0, 1 or 2; 1 by default); UCI_Elo\n"
-    "(-113 to 813), which with UCI_LimitStrength true picks the level of the\n"
-    "nearest measured rating instead; and Seed (of level 0's random draws: a\n"
-    "number 0 to 4294967295, or clock). It plays either colour and keeps the\n"
-    "game by standard rules.\n"
-    "\n"
-    "Usage:\n"
-    "  velkaris-engine              the engine, until quit or the end of input\n"
-    "  velkaris-engine --version    \"velkaris-engine <version>\"\n"
-    "  velkaris-engine --help       this text\n";
+// usage returns the text of --help; the UCI_Elo range is LEVEL_ELO's, the
+// levels' measured ratings.
+std::string usage() {
+    return "velkaris-engine: the bot of Velkaris as a UCI chess engine.\n"
+           "\n"
+           "Add this program to a chess program (a GUI, a match or tournament manager)\n"
+           "as a UCI engine; it speaks UCI on standard input and output, answering\n"
+           "every line at once. Options: Level (0, 1 or 2; 2, full strength, by\n"
+           "default); UCI_LimitStrength with UCI_Elo\n"
+           "(" +
+           std::to_string(LEVEL_ELO[0]) + " to " + std::to_string(LEVEL_ELO[LEVEL_COUNT - 1]) +
+           "): the levels' measured ratings, and between two of them each\n"
+           "move from the one or the other, drawn with a chance that rises with the\n"
+           "rating; UCI_AnalyseMode (go infinite at full strength); and Seed (of the\n"
+           "random draws: a number 0 to 4294967295, or clock). It plays either\n"
+           "colour and keeps the game by standard rules. On a terminal it prints a\n"
+           "banner line first.\n"
+           "\n"
+           "Usage:\n"
+           "  velkaris-engine              the engine, until quit or the end of input\n"
+           "  velkaris-engine --version    \"velkaris-engine <version>\"\n"
+           "  velkaris-engine --help       this text\n";
+}
 
 // The line shown when a person starts the engine in a console (by a double
 // click, say); a chess program reads the engine through a pipe and never
@@ -63,7 +71,7 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         const std::string_view arg = argv[1];
         if (argc == 2 && (arg == "--version" || arg == "--help")) {
-            std::fputs(arg == "--help" ? USAGE : "velkaris-engine " VELKARIS_VERSION "\n", stdout);
+            std::fputs(arg == "--help" ? usage().c_str() : "velkaris-engine " VELKARIS_VERSION "\n", stdout);
             return 0;
         }
         const std::string what = quotedText(arg);

@@ -98,9 +98,11 @@ unsigned clockSeed() {
 }
 
 // optionLines returns the option lines of `uci`, with the defaults of a new
-// session: the level, as a new game in the window starts; the strength as
-// chess programs ask for it, UCI_Elo from the lowest level's rating to the
-// highest's; the seed of level 0's draws, "clock" for clockSeed().
+// session: the strongest level, as chess programs expect of an engine that
+// is not asked to be weaker; the strength as chess programs ask for it,
+// UCI_Elo from the lowest level's rating to the highest's; analysis at full
+// strength; the seed of the draws (level 0's and the blend's), "clock" for
+// clockSeed().
 std::vector<std::string> optionLines() {
     const UciEngine fresh{};
     return {
@@ -109,6 +111,7 @@ std::vector<std::string> optionLines() {
         std::string("option name UCI_LimitStrength type check default ") + (fresh.limitStrength ? "true" : "false"),
         "option name UCI_Elo type spin default " + std::to_string(fresh.elo) + " min " + std::to_string(LEVEL_ELO[0]) +
             " max " + std::to_string(LEVEL_ELO[MAX_LEVEL]),
+        std::string("option name UCI_AnalyseMode type check default ") + (fresh.analyseMode ? "true" : "false"),
         "option name Seed type string default clock",
         "option name Ponder type check default false",
     };
@@ -162,6 +165,12 @@ void setOption(UciEngine& e, const std::vector<std::string_view>& t, std::string
         else
             info(out, "UCI_Elo " + quotedText(value) + " is not a whole number " + std::to_string(LEVEL_ELO[0]) +
                           " to " + std::to_string(LEVEL_ELO[MAX_LEVEL]) + "; it stays " + std::to_string(e.elo));
+    } else if (sameWord(name, "UCI_AnalyseMode")) {
+        if (sameWord(value, "true") || sameWord(value, "false"))
+            e.analyseMode = sameWord(value, "true");
+        else
+            info(out, "UCI_AnalyseMode " + quotedText(value) + " is neither true nor false; it stays " +
+                          (e.analyseMode ? "true" : "false"));
     } else if (sameWord(name, "Seed")) {
         if (sameWord(value, "clock"))
             std::srand(clockSeed());
@@ -230,6 +239,13 @@ void setPosition(UciEngine& e, const std::vector<std::string_view>& t, std::stri
     e.game = s;
 }
 
+// percentText returns a chance in 1/BLEND_ONE as a percentage with one
+// decimal, rounded down: "49.8 %".
+std::string percentText(int chance) {
+    const int tenths = chance / (BLEND_ONE / 1000);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " %";
+}
+
 // scoreText returns the UCI score of a reply: "mate N" or "cp X".
 std::string scoreText(const UciReply& r) {
     return r.mateIn != 0 ? "mate " + std::to_string(r.mateIn) : "cp " + std::to_string(r.score);
@@ -238,10 +254,11 @@ std::string scoreText(const UciReply& r) {
 void go(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) {
     static const std::vector<std::string_view> NUMBERED = {"wtime",    "btime", "winc",  "binc", "movestogo",
                                                            "movetime", "depth", "nodes", "mate"};
-    bool hold = false;
+    bool hold = false, infinite = false;
     for (std::size_t i = 1; i < t.size(); ++i) {
         if (t[i] == "infinite" || t[i] == "ponder") {
             hold = true;
+            infinite = infinite || t[i] == "infinite";
         } else if (t[i] == "searchmoves") {
             info(out, "searchmoves is not supported: the bot chooses among all its moves");
             while (i + 1 < t.size() && parseSquare(t[i + 1].substr(0, 2)) >= 0) ++i;
@@ -258,7 +275,13 @@ void go(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) 
             info(out, "go: unknown token " + quotedText(t[i]) + " ignored");
         }
     }
-    const UciReply r = uciReply(e.game, playingLevel(e));
+    const int level = playingLevel(e, infinite);
+    const EloBlend blend = eloBlend(e.elo);
+    if (e.limitStrength && !(infinite && e.analyseMode) && blend.weaker != blend.stronger)
+        info(out, "UCI_Elo " + std::to_string(e.elo) + " plays level " + std::to_string(blend.stronger) +
+                      "'s move with chance " + percentText(blend.chance) + ", else level " +
+                      std::to_string(blend.weaker) + "'s; this one is level " + std::to_string(level) + "'s");
+    const UciReply r = uciReply(e.game, level);
     std::string best;
     if (!r.found) {
         say(out, std::string("info depth 0 score ") + (r.mated ? "mate 0" : "cp 0"));
@@ -336,14 +359,31 @@ UciReply uciReply(const StdPos& s, int level) {
     return r;
 }
 
-int eloLevel(int elo) {
-    int best = 0;
-    for (int level = 1; level <= MAX_LEVEL; ++level)
-        if (std::abs(LEVEL_ELO[level] - elo) < std::abs(LEVEL_ELO[best] - elo)) best = level;
-    return best;
+EloBlend eloBlend(int elo) {
+    int k = 0;
+    while (k + 1 < MAX_LEVEL && elo >= LEVEL_ELO[k + 1]) ++k;
+    const int lo = LEVEL_ELO[k], hi = LEVEL_ELO[k + 1];
+    if (elo <= lo) return {k, k, 0};
+    if (elo >= hi) return {k + 1, k + 1, 0};
+    // Where elo lies in the gap, in steps of 1/BLEND_ONE of a quarter; the
+    // table's thousandths are BLEND_ONE / 1000 steps of the chance.
+    const long long at = static_cast<long long>(elo - lo) * (BLEND_POINTS - 1) * BLEND_ONE / (hi - lo);
+    const int quarter = static_cast<int>(at / BLEND_ONE);
+    const long long part = at % BLEND_ONE;
+    const int* table = BLEND_CHANCE[k];
+    const long long chance = static_cast<long long>(table[quarter]) * (BLEND_ONE / 1000) +
+                             (table[quarter + 1] - table[quarter]) * part / 1000;
+    return {k, k + 1, static_cast<int>(chance)};
 }
 
-int playingLevel(const UciEngine& e) { return e.limitStrength ? eloLevel(e.elo) : e.level; }
+int playingLevel(const UciEngine& e, bool infinite) {
+    if (infinite && e.analyseMode) return MAX_LEVEL;
+    if (!e.limitStrength) return e.level;
+    const EloBlend b = eloBlend(e.elo);
+    if (b.weaker == b.stronger) return b.weaker;
+    const long long drawn = static_cast<long long>(std::rand()) * BLEND_ONE / (static_cast<long long>(RAND_MAX) + 1);
+    return drawn < b.chance ? b.stronger : b.weaker;
+}
 
 UciEngine newUciEngine() {
     UciEngine e;

@@ -18,23 +18,58 @@
 
 // The levels' ratings, Elo on Stockfish's UCI_Elo scale, as measured by
 // scripts/strength.sh: the table "Ratings" of docs/strength.md, which a test
-// reads, so a new measurement must be copied here. UCI_Elo plays as the
-// level whose rating is nearest; its range is from the first to the last.
-constexpr int LEVEL_ELO[] = {-113, 514, 813};
+// reads, so a new measurement must be copied here. UCI_Elo runs from the
+// first to the last.
+constexpr int LEVEL_ELO[] = {-61, 515, 906};
 constexpr int LEVEL_COUNT = static_cast<int>(sizeof LEVEL_ELO / sizeof LEVEL_ELO[0]);
 
-// UciEngine: the state of one UCI session. With limitStrength false the
-// bot plays at level; with it true at eloLevel(elo), and level is kept,
-// unchanged, for when it is false again.
-struct UciEngine {
-    StdPos game;                 // the position of the last `position` command that set one
-    int level = 1;               // the option Level, 0..2; a new game in the window starts at 1
-    bool limitStrength = false;  // the option UCI_LimitStrength
-    int elo = LEVEL_ELO[1];      // the option UCI_Elo, LEVEL_ELO's first to last
-    bool held = false;           // a `go infinite` or `go ponder` waits for stop or ponderhit
-    std::string heldMove;        // the bestmove line that it waits to give
-    bool quit = false;           // `quit` was read
+// A UCI_Elo between two levels' ratings plays the blend of the two: at
+// every `go` one draw from rand() (the Seed generator) picks the stronger
+// level's move with a chance that rises with the rating, the weaker's
+// otherwise. BLEND_CHANCE[k] holds that chance in thousandths at the
+// quarters of the gap from level k to k + 1 (0 at level k's rating, 1000
+// at k + 1's), linear between them. Calibrated by matches
+// (scripts/strength.sh), so that a setting's measured rating is near the
+// setting; the levels' moves themselves are the game's.
+constexpr int BLEND_POINTS = 5;
+constexpr int BLEND_CHANCE[LEVEL_COUNT - 1][BLEND_POINTS] = {
+    {0, 326, 628, 840, 1000},
+    {0, 270, 507, 751, 1000},
 };
+
+// UciEngine: the state of one UCI session. With limitStrength false the
+// bot plays at level; with it true as UCI_Elo elo asks (eloBlend), and
+// level is kept, unchanged, for when it is false again. With analyseMode
+// true a `go infinite` searches at the strongest level whatever the rest.
+struct UciEngine {
+    StdPos game;                           // the position of the last `position` command that set one
+    int level = LEVEL_COUNT - 1;           // the option Level, 0..2: full strength unless asked to be weaker
+    bool limitStrength = false;            // the option UCI_LimitStrength
+    int elo = LEVEL_ELO[LEVEL_COUNT - 1];  // the option UCI_Elo, LEVEL_ELO's first to last
+    bool analyseMode = false;              // the option UCI_AnalyseMode
+    bool held = false;                     // a `go infinite` or `go ponder` waits for stop or ponderhit
+    std::string heldMove;                  // the bestmove line that it waits to give
+    bool quit = false;                     // `quit` was read
+};
+
+// EloBlend: how a UCI_Elo plays: level weaker's move, or with chance
+// chance / BLEND_ONE level stronger's. At a level's own rating both are
+// that level and the chance is 0, and no draw is made.
+constexpr int BLEND_ONE = 100000;
+struct EloBlend {
+    int weaker;
+    int stronger;
+    int chance;  // 0..BLEND_ONE, fine enough that every UCI_Elo has its own
+};
+
+// eloBlend returns the blend of a UCI_Elo in LEVEL_ELO's range.
+EloBlend eloBlend(int elo);
+
+// playingLevel returns the level that e's bot plays its next `go` at, for
+// a `go infinite` when infinite is true: the strongest with analyseMode and
+// infinite; e.level without limitStrength; else the blend of e.elo, drawing
+// one number from rand() when it lies between two levels.
+int playingLevel(const UciEngine& e, bool infinite = false);
 
 // UciReply: the engine's answer to `go` in one position. When there is no
 // legal move, found is false and mated tells checkmate from stalemate.
@@ -50,19 +85,11 @@ struct UciReply {
     int mateIn;          // moves to mate: > 0 the mover mates, < 0 the mover is mated, 0 no mate
 };
 
-// eloLevel returns the level whose rating in LEVEL_ELO is nearest to elo,
-// the lower of two as near.
-int eloLevel(int elo);
-
-// playingLevel returns the level that e's bot plays at: eloLevel(e.elo)
-// with UCI_LimitStrength, e.level without.
-int playingLevel(const UciEngine& e);
-
 // uciReply returns the bot's reply to s at level (0..2), drawing from
 // rand() exactly as chooseBotMove does for that position.
 UciReply uciReply(const StdPos& s, int level);
 
-// newUciEngine returns a session at the initial position, level 1.
+// newUciEngine returns a session at the initial position, level 2.
 UciEngine newUciEngine();
 
 // uciLine handles one line of input (without its line end) and appends

@@ -1,12 +1,14 @@
 // uci_test.cpp: the UCI engine, line by line. Its replies are the bot's own
 // (Black) or the bot's own on the mirrored board (White), always legal in
 // standard chess; its scores are the mover's; it holds a bestmove only for
-// infinite and ponder; UCI_LimitStrength and UCI_Elo play as the level of
-// the nearest measured rating; bad input gets an info string and changes
-// nothing, but that a `position` command keeps its moves before a bad one.
+// infinite and ponder; it plays at full strength unless limited, then as
+// UCI_Elo's blend of two levels, and analyses at full strength; bad input
+// gets an info string and changes nothing, but that a `position` command
+// keeps its moves before a bad one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -56,9 +58,15 @@ TEST(Uci, Handshake) {
     const std::string out = session({"uci", "isready"});
     EXPECT_EQ(out.substr(0, out.find('\n')), std::string("id name Velkaris ") + VELKARIS_VERSION);
     EXPECT_NE(out.find("\nid author "), std::string::npos);
-    EXPECT_NE(out.find("\noption name Level type spin default 1 min 0 max 2\n"), std::string::npos);
+    // Full strength unless asked to be weaker: Level 2, and UCI_Elo at its top.
+    EXPECT_NE(out.find("\noption name Level type spin default 2 min 0 max 2\n"), std::string::npos);
     EXPECT_NE(out.find("\noption name UCI_LimitStrength type check default false\n"), std::string::npos);
-    EXPECT_NE(out.find("\noption name UCI_Elo type spin default 514 min -113 max 813\n"), std::string::npos);
+    const std::string top = std::to_string(LEVEL_ELO[LEVEL_COUNT - 1]);
+    EXPECT_NE(out.find("\noption name UCI_Elo type spin default " + top + " min " + std::to_string(LEVEL_ELO[0]) +
+                       " max " + top + "\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\noption name UCI_AnalyseMode type check default false\n"), std::string::npos);
     EXPECT_NE(out.find("\noption name Seed type string default clock\n"), std::string::npos);
     EXPECT_NE(out.find("\nuciok\nreadyok\n"), std::string::npos) << out;
 }
@@ -244,6 +252,7 @@ void expectSameState(const UciEngine& got, const UciEngine& want, const std::str
     EXPECT_EQ(got.level, want.level) << trace;
     EXPECT_EQ(got.limitStrength, want.limitStrength) << trace;
     EXPECT_EQ(got.elo, want.elo) << trace;
+    EXPECT_EQ(got.analyseMode, want.analyseMode) << trace;
 }
 
 TEST(Uci, BadInputIsNamedAndChangesNothing) {
@@ -327,38 +336,39 @@ std::string playedAs(UciEngine& e, const std::vector<std::string>& options) {
     return session(e, lines);
 }
 
-// With UCI_LimitStrength, UCI_Elo plays as the level of the nearest rating,
-// the same answers with the same seed; without it Level rules. Neither
-// changes Level as set, and Level set meanwhile is kept for later.
-TEST(Uci, StrengthLimitPlaysAsTheNearestLevel) {
+std::string eloOption(int n) { return "setoption name UCI_Elo value " + std::to_string(n); }
+std::string levelOption(int n) { return "setoption name Level value " + std::to_string(n); }
+const char* const LIMIT = "setoption name UCI_LimitStrength value true";
+
+// A new session plays as Level 2. With UCI_LimitStrength, a UCI_Elo at a
+// level's own rating plays that level, the same answers from the same seed
+// (so it draws nothing more); without it Level rules. Neither changes
+// Level as set, and Level set meanwhile is kept for later.
+TEST(Uci, StrengthSettingsPlayTheirLevels) {
     std::string asLevel[LEVEL_COUNT];
     for (int level = 0; level < LEVEL_COUNT; ++level) {
         UciEngine e = newUciEngine();
-        asLevel[level] = playedAs(e, {"setoption name Level value " + std::to_string(level)});
+        asLevel[level] = playedAs(e, {levelOption(level)});
     }
     ASSERT_NE(asLevel[0], asLevel[1]);
     ASSERT_NE(asLevel[1], asLevel[2]);
     ASSERT_NE(asLevel[0], asLevel[2]);
-    const std::string limit = "setoption name UCI_LimitStrength value true";
-    const auto elo = [](int n) { return "setoption name UCI_Elo value " + std::to_string(n); };
-    const auto level = [](int n) { return "setoption name Level value " + std::to_string(n); };
+    const int low = LEVEL_ELO[0], mid = LEVEL_ELO[1], top = LEVEL_ELO[2];
     struct Case {
         std::vector<std::string> options;
         int plays;   // the level it plays as
         int stored;  // Level as stored after the options
     };
     const Case CASES[] = {
-        {{level(2), limit, elo(-113)}, 0, 2},  // the lowest UCI_Elo
-        {{level(2), limit, elo(200)}, 0, 2},   // the midpoints: 200.5 between level 0 and 1,
-        {{level(0), limit, elo(201)}, 1, 0},
-        {{level(2), limit}, 1, 2},            // the default UCI_Elo, level 1's 514
-        {{level(0), elo(663), limit}, 1, 0},  // 663.5 between level 1 and 2
-        {{level(0), limit, elo(664)}, 2, 0},
-        {{level(1), elo(813), "setoption name uci_limitstrength value True"}, 2, 1},  // the highest
+        {{}, 2, 2},       // the default
+        {{LIMIT}, 2, 2},  // the default UCI_Elo, the top
+        {{levelOption(2), LIMIT, eloOption(low)}, 0, 2},
+        {{levelOption(0), eloOption(mid), LIMIT}, 1, 0},
+        {{levelOption(1), eloOption(top), "setoption name uci_limitstrength value True"}, 2, 1},
         // Level set while the limit holds is kept, and rules again without it.
-        {{elo(813), limit, level(0)}, 2, 0},
-        {{elo(813), limit, level(0), "setoption name UCI_LimitStrength value false"}, 0, 0},
-        {{level(2), elo(-113)}, 2, 2},  // UCI_Elo alone changes nothing
+        {{eloOption(top), LIMIT, levelOption(0)}, 2, 0},
+        {{eloOption(mid + 1), LIMIT, levelOption(0), "setoption name UCI_LimitStrength value false"}, 0, 0},
+        {{levelOption(1), eloOption(low)}, 1, 1},  // UCI_Elo alone changes nothing
     };
     for (const Case& c : CASES) {
         std::string trace;
@@ -369,8 +379,119 @@ TEST(Uci, StrengthLimitPlaysAsTheNearestLevel) {
     }
 }
 
+// Between two levels' ratings every UCI_Elo has a chance of its own of the
+// stronger level's move: rising from near 0 just above the weaker level's
+// rating to near 1000 just below the stronger's, one rating to the next.
+TEST(Uci, EveryEloBetweenTwoLevelsHasItsOwnChance) {
+    for (int k = 0; k + 1 < LEVEL_COUNT; ++k) {
+        int before = -1;
+        for (int elo = LEVEL_ELO[k] + 1; elo < LEVEL_ELO[k + 1]; ++elo) {
+            const EloBlend b = eloBlend(elo);
+            ASSERT_EQ(b.weaker, k) << elo;
+            ASSERT_EQ(b.stronger, k + 1) << elo;
+            ASSERT_GT(b.chance, before) << "UCI_Elo " << elo << " plays as " << elo - 1 << " does";
+            before = b.chance;
+        }
+        EXPECT_LT(eloBlend(LEVEL_ELO[k] + 1).chance, BLEND_ONE * 3 / 100);
+        EXPECT_GT(before, BLEND_ONE * 97 / 100);
+        EXPECT_LE(before, BLEND_ONE);
+        const EloBlend at = eloBlend(LEVEL_ELO[k]);
+        EXPECT_EQ(at.weaker, k);
+        EXPECT_EQ(at.stronger, k);
+    }
+}
+
+// A UCI_Elo between levels 1 and 2 answers with both levels' moves, each
+// go drawing from the Seed generator: after e2e4 level 1 plays e7e5 and
+// level 2 d7d5. The share of level 2's is near the chance, the info line
+// names the level of each move, and the same seed gives the same series.
+TEST(Uci, BlendDrawsBothLevelsMovesFromTheSeed) {
+    const int elo = (LEVEL_ELO[1] + LEVEL_ELO[2]) / 2;
+    const int chance = eloBlend(elo).chance;
+    ASSERT_GT(chance, BLEND_ONE / 10);
+    ASSERT_LT(chance, BLEND_ONE * 9 / 10);
+    const auto series = [&](const std::string& seed) {
+        std::vector<std::string> lines = {"setoption name Seed value " + seed, LIMIT, eloOption(elo),
+                                          "position startpos moves e2e4"};
+        for (int i = 0; i < 400; ++i) lines.push_back("go");
+        return session(lines);
+    };
+    const std::string out = series("7");
+    int strong = 0, weak = 0;
+    for (std::size_t at = 0; (at = out.find("this one is level ", at)) != std::string::npos; ++at) {
+        const char level = out[at + 18];
+        const std::size_t best = out.find("bestmove ", at);
+        const std::string move = out.substr(best + 9, 4);
+        if (level == '2') {
+            ++strong;
+            EXPECT_EQ(move, "d7d5");
+        } else {
+            ++weak;
+            EXPECT_EQ(level, '1');
+            EXPECT_EQ(move, "e7e5");
+        }
+    }
+    ASSERT_EQ(strong + weak, 400) << out.substr(0, 400);
+    // Within 4.5 standard deviations of the binomial count.
+    const double p = static_cast<double>(chance) / BLEND_ONE, sd = std::sqrt(400 * p * (1 - p));
+    EXPECT_NEAR(strong, 400 * p, 4.5 * sd) << "chance " << p;
+    EXPECT_EQ(series("7"), out);
+    EXPECT_NE(series("8"), out);
+
+    // Between levels 0 and 1 too: both levels' moves, level 0's own draws after the blend's.
+    UciEngine e = newUciEngine();
+    std::vector<std::string> lines = {"setoption name Seed value 3", LIMIT,
+                                      eloOption((LEVEL_ELO[0] + LEVEL_ELO[1]) / 2), "position startpos moves d2d4"};
+    for (int i = 0; i < 100; ++i) lines.push_back("go");
+    const std::string low = session(e, lines);
+    EXPECT_NE(low.find("this one is level 0's"), std::string::npos);
+    EXPECT_NE(low.find("this one is level 1's"), std::string::npos);
+}
+
+// UCI_AnalyseMode: a `go infinite` searches at the strongest level whatever
+// the strength settings, and still waits for stop; other searches keep the
+// settings.
+TEST(Uci, AnalyseModeSearchesAtFullStrength) {
+    const std::string position = "position startpos moves e2e4 e7e5 g1f3";
+    const std::string strongest = lastBest(session({position, "go"}));
+    const std::string analyse = "setoption name UCI_AnalyseMode value true";
+    struct Case {
+        std::vector<std::string> options;
+        const char* go;
+        bool full;  // searched at level 2
+    };
+    const Case CASES[] = {
+        {{LIMIT, eloOption(LEVEL_ELO[0]), analyse}, "go infinite", true},
+        {{levelOption(0), analyse}, "go infinite", true},
+        {{LIMIT, eloOption(LEVEL_ELO[0]), analyse}, "go", false},
+        {{LIMIT, eloOption(LEVEL_ELO[0]), analyse}, "go ponder", false},
+        {{LIMIT, eloOption(LEVEL_ELO[0])}, "go infinite", false},
+        {{levelOption(0), analyse, "setoption name UCI_AnalyseMode value false"}, "go infinite", false},
+    };
+    for (const Case& c : CASES) {
+        std::string trace = std::string(c.go) + " after ";
+        for (const std::string& o : c.options) trace += o + "; ";
+        UciEngine e = newUciEngine();
+        std::vector<std::string> lines = {"setoption name Seed value 1"};
+        lines.insert(lines.end(), c.options.begin(), c.options.end());
+        lines.push_back(position);
+        lines.push_back(c.go);
+        const std::string held = session(e, lines);
+        if (std::string(c.go) != "go") {
+            EXPECT_EQ(held.find("bestmove"), std::string::npos) << trace << held;
+        }
+        const std::string out = held + session(e, {"stop"});
+        if (c.full) {
+            EXPECT_NE(out.find("info depth 3 "), std::string::npos) << trace << out;
+            EXPECT_EQ(lastBest(out), strongest) << trace;
+        } else {
+            EXPECT_NE(out.find("info depth 1 "), std::string::npos) << trace << out;
+        }
+    }
+}
+
 // The levels' ratings are those that docs/strength.md gives, in its table
-// of ratings ("| level 0 | -113 [-224, -3] | 400 |").
+// of ratings ("| level 0 | -113 [-224, -3] | -113 | 400 |").
 TEST(Uci, LevelRatingsAreTheMeasuredOnes) {
     std::FILE* f = std::fopen(VELKARIS_STRENGTH_DOC, "r");
     ASSERT_NE(f, nullptr) << VELKARIS_STRENGTH_DOC;

@@ -129,6 +129,19 @@ class Statistics(unittest.TestCase):
         self.assertAlmostEqual(50 * math.log(1 - strength.expected(hi, b)), -1.92, places=2)
         self.assertLess(hi, b)
 
+    def test_one_rating_against_fixed_opponents(self):
+        # A UCI_Elo setting between two levels held at their ratings: its
+        # expected scores give its rating back, and more games a narrower interval.
+        opp = [(500, 200 * strength.expected(640, 500), 200), (800, 200 * strength.expected(640, 800), 200)]
+        e, lo, hi = strength.fit_one(opp)
+        self.assertAlmostEqual(e, 640, delta=0.01)
+        e4, lo4, hi4 = strength.fit_one([(r, 4 * sc, 4 * n) for r, sc, n in opp])
+        self.assertAlmostEqual((hi - lo) / (hi4 - lo4), 2, delta=0.01)
+        # Every game won: no estimate, a lower bound below the opponents'.
+        e, lo, hi = strength.fit_one([(500, 30, 30)])
+        self.assertEqual((e, hi), (None, None))
+        self.assertGreater(lo, 500)
+
 
 def main():
     global STOCKFISH

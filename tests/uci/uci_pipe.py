@@ -31,6 +31,7 @@ import argparse
 import collections
 import os
 import queue
+import re
 import subprocess
 import sys
 import threading
@@ -235,6 +236,12 @@ def check_arguments(argv, version, timeout):
     code, out, err = run("--help")
     if code != 0 or b"UCI" not in out or b"\r" in out:
         raise Failure(f"--help gave status {code} and {out[:80]!r}")
+    # The UCI_Elo range that --help gives is the option's, as `uci` lists it.
+    session = subprocess.run(argv, input=b"uci\nquit\n", capture_output=True, timeout=timeout).stdout
+    listed = re.search(rb"option name UCI_Elo type spin default -?\d+ min (-?\d+) max (-?\d+)", session)
+    told = re.search(rb"UCI_Elo\s+\((-?\d+) to (-?\d+)\)", out)
+    if not listed or not told or listed.groups() != told.groups():
+        raise Failure(f"--help's UCI_Elo range {told and told.groups()} is not the option's {listed and listed.groups()}")
     for bad in ("uci", "--level=2", "\u00e9"):
         code, out, err = run(bad)
         if code != 2 or out or b"velkaris-engine: unexpected argument" not in err:
