@@ -9,7 +9,10 @@
 #      tests/first-run/window.png has it; then the game is stopped;
 #   2. ./scripts/install-deps.sh installs the rest, and
 #      ./scripts/test.sh native must pass; its summary line is quoted in
-#      this stage's own.
+#      this stage's own. VELKARIS_FIRST_RUN_STAGES names other stages of
+#      test.sh to run there instead (say every one but first-run, to see a
+#      whole test run pass on a machine that had nothing); they must all
+#      pass, and the summary gives their count.
 # The root is build/first-run/root of this tree, so that two clones never
 # share one. The packages already downloaded here (/var/cache/apt/archives)
 # are linked into the root's own cache: apt there uses one only when it
@@ -29,6 +32,7 @@ work=$TREE/build/first-run
 root=$work/root
 cache=/var/cache/apt/archives
 title="Velkaris — Шахматы"  # the start of the main window's title (ui/main.cpp)
+stages=${VELKARIS_FIRST_RUN_STAGES:-native}
 
 fail() {
   echo "first-run: FAILED: $*"
@@ -38,6 +42,9 @@ step() { echo "-- $(date -u +%T) $*"; }
 
 # ---- outside: the namespace, and the end of everything in it ---------------
 if [ "${1:-}" != --inside ]; then
+  # Stage names only: they go into a command line of the root's user.
+  [[ $stages =~ ^[a-z0-9-]+( [a-z0-9-]+)*$ ]] && [[ " $stages " != *" first-run "* ]] ||
+    fail "VELKARIS_FIRST_RUN_STAGES is not a list of test.sh's stages other than first-run: '$stages'"
   for tool in unshare setpriv mmdebstrap Xvfb xwininfo import convert compare git chroot; do
     command -v "$tool" >/dev/null || fail "CANNOT RUN: no $tool (scripts/install-deps.sh installs it)"
   done
@@ -191,15 +198,21 @@ kill $play 2>/dev/null
 wait $play 2>/dev/null
 
 # ---- 2. the rest, and the native stage --------------------------------------
-step "./scripts/test.sh native (install-deps.sh first)"
+step "./scripts/test.sh $stages (install-deps.sh first)"
 link_cache
-as_user "JOBS=$JOBS ./scripts/test.sh native" >"$work/native.log" 2>&1
+as_user "JOBS=$JOBS ./scripts/test.sh $stages" >"$work/native.log" 2>&1
 rc=$?
 grep -E '^(== |Installing:|Adding)' "$work/native.log" | sed 's/^/   /'
-native=$(sed -n '/^== summary$/,$p' "$work/native.log" | grep '^native:' | tail -n 1)
+if [ "$stages" = native ]; then
+  native=$(sed -n '/^== summary$/,$p' "$work/native.log" | grep '^native:' | tail -n 1)
+else
+  sed -n '/^== summary$/,$p' "$work/native.log" | sed 's/^/   /'
+  native=$(sed -n '/^== summary$/,$p' "$work/native.log" | tail -n 1)
+  [ "$native" = "ALL PASSED" ] && native="test.sh $stages: ALL PASSED"
+fi
 if [ $rc -ne 0 ] || [ -z "$native" ]; then
   tail -n 30 "$work/native.log" | sed 's/^/   /'
-  fail "the native stage in the root: ${native:-$(tail -n 1 "$work/native.log")} (exit $rc; see $work/native.log)"
+  fail "$([ "$stages" = native ] && echo "the native stage" || echo "test.sh $stages") in the root: ${native:-$(tail -n 1 "$work/native.log")} (exit $rc; see $work/native.log)"
 fi
 umount -R "$root/dev" "$root/proc" && rm -rf --one-file-system "$root"
 echo "first-run: play.sh's first run showed the window after ${play_time} s; then in the same root $native"
