@@ -129,6 +129,15 @@ bool sameWord(std::string_view a, std::string_view b) {
     return true;
 }
 
+// setCheck sets a check option from "true" or "false"; any other value
+// leaves it as it was, and says so.
+void setCheck(const std::string& id, const std::string& value, bool& option, std::string& out) {
+    if (sameWord(value, "true") || sameWord(value, "false"))
+        option = sameWord(value, "true");
+    else
+        info(out, id + " " + quotedText(value) + " is neither true nor false; it stays " + (option ? "true" : "false"));
+}
+
 void setOption(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) {
     // setoption name <id, possibly several words> [value <x, possibly several words>]
     std::size_t nameAt = 0, valueAt = t.size();
@@ -154,11 +163,7 @@ void setOption(UciEngine& e, const std::vector<std::string_view>& t, std::string
         else
             info(out, "Level " + quotedText(value) + " is not 0, 1 or 2; it stays " + std::to_string(e.level));
     } else if (sameWord(name, "UCI_LimitStrength")) {
-        if (sameWord(value, "true") || sameWord(value, "false"))
-            e.limitStrength = sameWord(value, "true");
-        else
-            info(out, "UCI_LimitStrength " + quotedText(value) + " is neither true nor false; it stays " +
-                          (e.limitStrength ? "true" : "false"));
+        setCheck("UCI_LimitStrength", value, e.limitStrength, out);
     } else if (sameWord(name, "UCI_Elo")) {
         if (readWhole(value, LEVEL_ELO[0], LEVEL_ELO[MAX_LEVEL], n))
             e.elo = static_cast<int>(n);
@@ -166,11 +171,7 @@ void setOption(UciEngine& e, const std::vector<std::string_view>& t, std::string
             info(out, "UCI_Elo " + quotedText(value) + " is not a whole number " + std::to_string(LEVEL_ELO[0]) +
                           " to " + std::to_string(LEVEL_ELO[MAX_LEVEL]) + "; it stays " + std::to_string(e.elo));
     } else if (sameWord(name, "UCI_AnalyseMode")) {
-        if (sameWord(value, "true") || sameWord(value, "false"))
-            e.analyseMode = sameWord(value, "true");
-        else
-            info(out, "UCI_AnalyseMode " + quotedText(value) + " is neither true nor false; it stays " +
-                          (e.analyseMode ? "true" : "false"));
+        setCheck("UCI_AnalyseMode", value, e.analyseMode, out);
     } else if (sameWord(name, "Seed")) {
         if (sameWord(value, "clock"))
             std::srand(clockSeed());

@@ -275,6 +275,16 @@ TEST(Uci, BadInputIsNamedAndChangesNothing) {
         }
         expectSameState(e, want, row.line);
     }
+    // A bad value of a check option set true keeps it true, and says so.
+    const std::pair<const char*, bool UciEngine::*> checks[] = {{"UCI_LimitStrength", &UciEngine::limitStrength},
+                                                                {"UCI_AnalyseMode", &UciEngine::analyseMode}};
+    for (const auto& [id, option] : checks) {
+        UciEngine set = newUciEngine();
+        session(set, {std::string("setoption name ") + id + " value true"});
+        EXPECT_EQ(session(set, {std::string("setoption name ") + id + " value maybe"}),
+                  std::string("info string ") + id + " 'maybe' is neither true nor false; it stays true\n");
+        EXPECT_TRUE(set.*option) << id;
+    }
     // Option names and the word clock are read without regard to case.
     UciEngine e = newUciEngine();
     EXPECT_EQ(session(e, {"setoption name LEVEL value 0", "setoption name seed value CLOCK"}), "");
