@@ -19,26 +19,18 @@
 #define VELKARIS_LITTLE_ENDIAN 0
 #endif
 
-// cellWord64 returns cells p[0] to p[7] as one word, p[i] its byte i.
-inline std::uint64_t cellWord64(const std::int8_t* p) {
-    std::uint64_t w;
+// cellWord returns cells p[0] to p[sizeof(Word) - 1] as one Word, p[i] its
+// byte i; cellWord64 and cellWord32 are the two that the readers use.
+template <typename Word>
+inline Word cellWord(const std::int8_t* p) {
+    Word w;
 #if VELKARIS_LITTLE_ENDIAN
-    std::memcpy(&w, p, 8);
+    std::memcpy(&w, p, sizeof w);
 #else
     w = 0;
-    for (int i = 0; i < 8; ++i) w |= std::uint64_t{static_cast<std::uint8_t>(p[i])} << (8 * i);
+    for (unsigned i = 0; i < sizeof w; ++i) w |= Word{static_cast<std::uint8_t>(p[i])} << (8 * i);
 #endif
     return w;
 }
-
-// cellWord32 returns cells p[0] to p[3] as one word, p[i] its byte i.
-inline std::uint32_t cellWord32(const std::int8_t* p) {
-    std::uint32_t w;
-#if VELKARIS_LITTLE_ENDIAN
-    std::memcpy(&w, p, 4);
-#else
-    w = 0;
-    for (int i = 0; i < 4; ++i) w |= std::uint32_t{static_cast<std::uint8_t>(p[i])} << (8 * i);
-#endif
-    return w;
-}
+inline std::uint64_t cellWord64(const std::int8_t* p) { return cellWord<std::uint64_t>(p); }
+inline std::uint32_t cellWord32(const std::int8_t* p) { return cellWord<std::uint32_t>(p); }

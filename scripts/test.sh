@@ -77,11 +77,13 @@ passes() {
 # several times the stage's time on 2 cores, their sum well inside CI's 90
 # minutes. VELKARIS_STAGE_LIMIT=SECONDS sets every stage's limit instead.
 TEST_LIMIT=120
-# On 2 cores (a fresh clone, 2027-01-02, other work beside it) the stages
-# took: native 88 s, sanitizers 202, windows-x64 162, windows-x86 128,
-# no-sse2 88, fuzz 77, release 123.
+# On 2 cores (a fresh clone, 2027-01-02, the machine otherwise idle) the
+# stages took: native 108 s, sanitizers 238 (first-run beside it), windows-x64
+# 144, windows-x86 136, no-sse2 82, big-endian 80, fuzz 75, release 114;
+# first-run, beside the others, 382, more where its root must download
+# every package.
 declare -A STAGE_LIMIT=([native]=480 [sanitizers]=600 [windows-x64]=540 [windows-x86]=540 [no-sse2]=300
-  [big-endian]=360 [fuzz]=240 [release]=480 [first-run]=720)
+  [big-endian]=360 [fuzz]=240 [release]=480 [first-run]=1200)
 # bounded STEP CMD...: runs CMD within what is left of the stage's limit,
 # in a process group of its own that is killed, whole, when the limit runs
 # out (then it returns 124 and sets ran_out to STEP). It runs in the
@@ -103,7 +105,9 @@ bounded() {
   return $rc
 }
 bounded_pid=""
-trap '[ -n "$bounded_pid" ] && kill -TERM "$bounded_pid" 2>/dev/null; exit 130' INT TERM
+# stop_bounded: an interrupted test.sh ends the step under way with it.
+stop_bounded() { [ -z "$bounded_pid" ] || kill -TERM "$bounded_pid" 2>/dev/null; }
+trap 'stop_bounded; exit 130' INT TERM
 # begin NAME: the stage's clock starts.
 begin() {
   echo "== $1"
@@ -206,13 +210,13 @@ first_run_pid=""
 if wanted first-run; then
   rm -f build/logs/first-run.verdict
   (
-    trap '[ -n "$bounded_pid" ] && kill -TERM "$bounded_pid" 2>/dev/null; exit 130' INT TERM
+    trap 'stop_bounded; exit 130' INT TERM
     summary=() status=0 passed=0
     script_stage first-run tests/first-run/run.sh
     printf '%s %s\n%s\n' "$passed" "$status" "${summary[0]}" >build/logs/first-run.verdict
   ) >build/logs/first-run.out 2>&1 &
   first_run_pid=$!
-  trap '[ -n "$bounded_pid" ] && kill -TERM "$bounded_pid" 2>/dev/null; kill -TERM "$first_run_pid" 2>/dev/null; wait "$first_run_pid"; exit 130' INT TERM
+  trap 'stop_bounded; kill -TERM "$first_run_pid" 2>/dev/null; wait "$first_run_pid"; exit 130' INT TERM
 fi
 wanted native && stage native debug
 wanted sanitizers && stage sanitizers asan

@@ -276,13 +276,12 @@ void go(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) 
             info(out, "go: unknown token " + quotedText(t[i]) + " ignored");
         }
     }
-    const int level = playingLevel(e, infinite);
-    const EloBlend blend = eloBlend(e.elo);
-    if (e.limitStrength && !(infinite && e.analyseMode) && blend.weaker != blend.stronger)
-        info(out, "UCI_Elo " + std::to_string(e.elo) + " plays level " + std::to_string(blend.stronger) +
-                      "'s move with chance " + percentText(blend.chance) + ", else level " +
-                      std::to_string(blend.weaker) + "'s; this one is level " + std::to_string(level) + "'s");
-    const UciReply r = uciReply(e.game, level);
+    const LevelChoice c = playingLevel(e, infinite);
+    if (c.blend.weaker != c.blend.stronger)
+        info(out, "UCI_Elo " + std::to_string(e.elo) + " plays level " + std::to_string(c.blend.stronger) +
+                      "'s move with chance " + percentText(c.blend.chance) + ", else level " +
+                      std::to_string(c.blend.weaker) + "'s; this one is level " + std::to_string(c.level) + "'s");
+    const UciReply r = uciReply(e.game, c.level);
     std::string best;
     if (!r.found) {
         say(out, std::string("info depth 0 score ") + (r.mated ? "mate 0" : "cp 0"));
@@ -377,13 +376,14 @@ EloBlend eloBlend(int elo) {
     return {k, k + 1, static_cast<int>(chance)};
 }
 
-int playingLevel(const UciEngine& e, bool infinite) {
-    if (infinite && e.analyseMode) return MAX_LEVEL;
-    if (!e.limitStrength) return e.level;
+LevelChoice playingLevel(const UciEngine& e, bool infinite) {
+    const auto alone = [](int level) { return LevelChoice{level, {level, level, 0}}; };
+    if (infinite && e.analyseMode) return alone(MAX_LEVEL);
+    if (!e.limitStrength) return alone(e.level);
     const EloBlend b = eloBlend(e.elo);
-    if (b.weaker == b.stronger) return b.weaker;
+    if (b.weaker == b.stronger) return alone(b.weaker);
     const long long drawn = static_cast<long long>(std::rand()) * BLEND_ONE / (static_cast<long long>(RAND_MAX) + 1);
-    return drawn < b.chance ? b.stronger : b.weaker;
+    return {drawn < b.chance ? b.stronger : b.weaker, b};
 }
 
 UciEngine newUciEngine() {

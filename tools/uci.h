@@ -65,11 +65,18 @@ struct EloBlend {
 // eloBlend returns the blend of a UCI_Elo in LEVEL_ELO's range.
 EloBlend eloBlend(int elo);
 
+// LevelChoice: the level of a `go`, and the blend it was drawn from; when
+// no draw was made, blend is that level alone (weaker == stronger).
+struct LevelChoice {
+    int level;
+    EloBlend blend;
+};
+
 // playingLevel returns the level that e's bot plays its next `go` at, for
 // a `go infinite` when infinite is true: the strongest with analyseMode and
 // infinite; e.level without limitStrength; else the blend of e.elo, drawing
 // one number from rand() when it lies between two levels.
-int playingLevel(const UciEngine& e, bool infinite = false);
+LevelChoice playingLevel(const UciEngine& e, bool infinite = false);
 
 // UciReply: the engine's answer to `go` in one position. When there is no
 // legal move, found is false and mated tells checkmate from stalemate.
