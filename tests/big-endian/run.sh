@@ -72,16 +72,12 @@ seen=$(qemu-s390x "$probe" 2>&1)
     fail "the probe under qemu-s390x says '$seen' (the machine's byte order, the readers'), not 'big-endian big-endian'"
 echo "under qemu-s390x a word is stored high byte first, and the cell readers read it so"
 
+# Every test, limited and judged as test.sh's own stages are
+# (scripts/ctest-run.sh: a skip or no test at all fails as a failure does).
+. scripts/ctest-run.sh
 log=$BUILD/ctest.log
-ctest --preset $PRESET -j "$JOBS" --timeout 600 --no-tests=error >"$log" 2>&1
-status=$?
-if grep -q "tests passed" "$log"; then
-    grep -E "tests passed|The following tests (FAILED|did not run)|^\s+[0-9]+ - " "$log" | tail -n 20
-else
-    tail -n 15 "$log"
-fi
-outcome=$(grep -E 'tests passed' "$log" | tail -n 1 | grep .) ||
-    outcome="no test ran: $({ grep -m 1 'Result:' "$log" || grep -m 1 'Error' "$log"; } | sed 's/^ *//') (see $log)"
+status=0
+ctest_run $PRESET "$log" || status=1
 echo "stage time $((SECONDS - start)) s"
-echo "big-endian (s390x under qemu-s390x): $outcome"
+echo "big-endian (s390x under qemu-s390x): $(cat "$log.verdict")"
 exit $status

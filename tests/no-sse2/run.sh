@@ -74,21 +74,13 @@ cpuid_is() {
 cpuid_is pentium2 "sse=0 sse2=0 popcnt=0"
 cpuid_is pentium3 "sse=1 sse2=0 popcnt=0"
 
-# run_tests MODEL HAS LOG [CTEST ARG...]: CTest as MODEL, told that it has HAS;
-# its verdict, as test.sh reads every CTest run (scripts/verdict.py: a skip,
-# a missing program or no test at all fails), is left in LOG.verdict.
+. scripts/ctest-run.sh  # ctest_run: CTest limited and judged as test.sh's stages are
+# run_tests MODEL HAS LOG [CTEST ARG...]: CTest as MODEL, told that it has HAS
+# (scripts/ctest-run.sh); its verdict is left in LOG.verdict.
 run_tests() {
-    local model=$1 has=$2 log=$3 rc=0
+    local model=$1 has=$2 log=$3
     shift 3
-    VELKARIS_QEMU_CPU=$model VELKARIS_CPU_HAS=$has \
-        ctest --preset $PRESET -j "$JOBS" --timeout 120 --no-tests=error --output-junit "$PWD/$log.junit.xml" \
-        "$@" >"$log" 2>&1 || rc=$?
-    if grep -q "tests passed" "$log"; then
-        grep -E "tests passed|The following tests (FAILED|did not run)|^\s+[0-9]+ - " "$log" | tail -n 20
-    else
-        tail -n 15 "$log"
-    fi
-    python3 scripts/verdict.py ctest "$log" "$PWD/$log.junit.xml" $rc "$log" >"$log.verdict"
+    VELKARIS_QEMU_CPU=$model VELKARIS_CPU_HAS=$has ctest_run $PRESET "$log" "$@"
 }
 # outcome LOG: the verdict of the run that LOG holds.
 outcome() { cat "$1.verdict"; }
