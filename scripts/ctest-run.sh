@@ -1,8 +1,10 @@
-# ctest-run.sh: sourced by the stage scripts that run CTest themselves
-# (tests/no-sse2/run.sh, tests/big-endian/run.sh), so that their runs are
-# limited and judged as test.sh's own CTest stages are: each test 120 s
-# unless it sets a TIMEOUT of its own, and the verdict scripts/verdict.py's
-# (a failed or skipped test, a missing program or no test at all fails).
+# ctest-run.sh: sourced by scripts/test.sh and by the stage scripts that
+# run CTest themselves (tests/no-sse2/run.sh, tests/big-endian/run.sh), so
+# that every CTest run is limited and judged alike: each test TEST_LIMIT
+# seconds unless it sets a TIMEOUT of its own, and the verdict
+# scripts/verdict.py's (a failed or skipped test, a missing program or no
+# test at all fails).
+TEST_LIMIT=120
 #
 # ctest_run PRESET LOG [CTEST ARG...]: CTest for PRESET with JOBS jobs, its
 # output in LOG and its JUnit results in LOG.junit.xml; prints CTest's
@@ -11,7 +13,7 @@
 ctest_run() {
   local preset=$1 log=$2 rc=0
   shift 2
-  ctest --preset "$preset" -j "$JOBS" --timeout 120 --no-tests=error --output-junit "$PWD/$log.junit.xml" \
+  ctest --preset "$preset" -j "$JOBS" --timeout "$TEST_LIMIT" --no-tests=error --output-junit "$PWD/$log.junit.xml" \
     "$@" >"$log" 2>&1 || rc=$?
   if grep -q "tests passed" "$log"; then
     grep -E "tests passed|The following tests (FAILED|did not run)|^\s+[0-9]+ - " "$log" | tail -n 20

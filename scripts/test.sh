@@ -76,7 +76,7 @@ passes() {
 # its own, in seconds (a wedged Wine would otherwise hang test after test),
 # several times the stage's time on 2 cores, their sum well inside CI's 90
 # minutes. VELKARIS_STAGE_LIMIT=SECONDS sets every stage's limit instead.
-TEST_LIMIT=120
+. scripts/ctest-run.sh  # TEST_LIMIT, the limit of each test
 # On 2 cores (a fresh clone, 2027-01-02, the machine otherwise idle) the
 # stages took: native 108 s, sanitizers 238 (first-run beside it), windows-x64
 # 144, windows-x86 136, no-sse2 82, big-endian 80, fuzz 75, release 114;

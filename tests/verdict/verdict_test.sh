@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 # A tree of test.sh and the verdict's scripts, with stand-ins for the rest.
 tree=$work/tree
 mkdir -p "$tree/scripts" "$tree/bin" "$tree/tests"
-for f in test.sh verdict.py ctest-failures.py; do cp "$src/scripts/$f" "$tree/scripts/"; done
+for f in test.sh verdict.py ctest-failures.py ctest-run.sh; do cp "$src/scripts/$f" "$tree/scripts/"; done
 stub() { mkdir -p "$(dirname "$1")" && printf '#!%s\n%s\n' "$BASH" "$2" >"$1" && chmod +x "$1"; }
 stub "$tree/scripts/install-deps.sh" 'exit 0'
 stub "$tree/scripts/wine-run.sh" 'exit 0'
