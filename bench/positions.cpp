@@ -1,7 +1,7 @@
 // positions.cpp: the benchmark suite.
 #include "bench/positions.h"
 
-#include "tools/notation.h"
+#include "engine/notation.h"
 
 // Twenty-three middlegames from games of the bot against itself (searching
 // three plies for both sides, choosing at random among moves within 15 of

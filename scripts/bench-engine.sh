@@ -28,6 +28,6 @@ for preset in release mingw-x64 mingw-x86; do
     { tail -n 30 "$log"; echo "bench-engine.sh: the $preset build failed" >&2; exit 1; }
 done
 exec python3 bench/engine/roundtrip.py "${args[@]}" --limit-ms "$limit" \
-  native=build/release/tools/velkaris-engine \
-  "x86-64=scripts/wine-run.sh build/mingw-x64/tools/velkaris-engine.exe" \
-  "i686=scripts/wine-run.sh build/mingw-x86/tools/velkaris-engine.exe"
+  native=build/release/engine/velkaris-engine \
+  "x86-64=scripts/wine-run.sh build/mingw-x64/engine/velkaris-engine.exe" \
+  "i686=scripts/wine-run.sh build/mingw-x86/engine/velkaris-engine.exe"

@@ -5,10 +5,12 @@
 #           compiler's CPU intrinsics, for the board reader chosen at run time)
 #   bot/    core/ and itself; bot/score.h is the bot's inside and stays there
 #   game/   core/, bot/bot.h and itself; the platform only through game/platform.h
-#   tools/  core/, bot/bot.h, the configured velkaris/version.h and itself;
-#           no window system
+#   engine/ core/, bot/bot.h, the configured velkaris/version.h and itself;
+#           no window system: what ships beside the game
+#   tools/  the developer's tools: core/, bot/bot.h, engine/, the configured
+#           velkaris/version.h and itself; no window system
 #   ui/     the only folder that includes <windows.h>
-#   bench/  core/, bot/bot.h, tools/, the literal reference of tests/support/ and itself
+#   bench/  core/, bot/bot.h, engine/, tools/, the literal reference of tests/support/ and itself
 # Tests may reach inside any layer (tests/bot checks bot/score.h directly).
 # Two checks of the tree beside the layers:
 #   - every folder of tests/ with a CMakeLists.txt is reached by an
@@ -17,7 +19,7 @@
 #     out of the build in silence;
 #   - the version is written only where it is configured: the project() line
 #     of CMakeLists.txt. A literal of it anywhere else (say the number in a
-#     string of tools/uci.cpp, or in the manual page) would stay behind at
+#     string of engine/uci.cpp, or in the manual page) would stay behind at
 #     the next release. The prose that quotes versions on purpose is left
 #     out: CHANGELOG.md, README.md and docs/*.md (measurements "for" a
 #     version, an example session).
@@ -55,8 +57,9 @@ check() {
 check core 'core/|[a-z_]+\.h"' "$PLATFORM"
 check bot 'core/|bot/|[a-z_]+\.h"' "$PLATFORM"
 check game 'core/|bot/bot\.h"|game/' "$PLATFORM"
-check tools 'core/|bot/bot\.h"|tools/|velkaris/version\.h"' 'windows\.h|shellapi\.h|commctrl\.h|winuser\.h'
-check bench 'core/|bot/bot\.h"|tools/|bench/|tests/support/' 'windows\.h|shellapi\.h|commctrl\.h|winuser\.h'
+check engine 'core/|bot/bot\.h"|engine/|velkaris/version\.h"' 'windows\.h|shellapi\.h|commctrl\.h|winuser\.h'
+check tools 'core/|bot/bot\.h"|engine/|tools/|velkaris/version\.h"' 'windows\.h|shellapi\.h|commctrl\.h|winuser\.h'
+check bench 'core/|bot/bot\.h"|engine/|tools/|bench/|tests/support/' 'windows\.h|shellapi\.h|commctrl\.h|winuser\.h'
 # core/ and bot/ name their own headers bare: those must be their own.
 for folder in core bot; do
   while IFS=: read -r file line header; do
@@ -98,6 +101,6 @@ else
     grep -vE '^CMakeLists\.txt:[0-9]+:project\(Velkaris VERSION ' | cut -d: -f1,2)
 fi
 
-[ $fail -eq 0 ] && echo "core/, bot/, game/, tools/ and bench/ include only what their layer may;" \
+[ $fail -eq 0 ] && echo "core/, bot/, game/, engine/, tools/ and bench/ include only what their layer may;" \
   "every test folder is built; the version $version is written only in CMakeLists.txt's project()"
 exit $fail

@@ -21,7 +21,7 @@ mkdir -p "$OUT"
 command -v valgrind >/dev/null || { echo "count-core.sh needs valgrind"; exit 1; }
 
 CORE=(core/*.cpp)
-TOOLS=(tools/notation.cpp tools/perft.cpp)
+TOOLS=(engine/notation.cpp tools/perft.cpp)
 
 # inclusive FILE FUNCTION: the inclusive instruction count of FUNCTION.
 inclusive() {
@@ -37,7 +37,7 @@ for arch in x86-64 i686 i686-plain; do
     [ "$arch" = i686-plain ] && flags+=(-DVELKARIS_NO_RUN_TIME_CHOICE)
     g++ "${flags[@]}" "${CORE[@]}" "${TOOLS[@]}" tests/support/reference_rules.cpp bot/*.cpp \
         bench/perft/perft_tool.cpp -o "$OUT/perft-$arch"
-    g++ "${flags[@]}" "${CORE[@]}" tools/notation.cpp bench/positions.cpp bench/perft/core_calls.cpp \
+    g++ "${flags[@]}" "${CORE[@]}" engine/notation.cpp bench/positions.cpp bench/perft/core_calls.cpp \
         -o "$OUT/calls-$arch"
     row=()
     for job in "initial 4" "kiwipete 3"; do

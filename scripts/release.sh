@@ -82,7 +82,7 @@ for arch in x64 x86; do
     exit 1
   fi
   build=$work/src/build/dist-$arch
-  game=$build/ui/velkaris.exe engine=$build/tools/velkaris-engine.exe
+  game=$build/ui/velkaris.exe engine=$build/engine/velkaris-engine.exe
 
   # No build folder (nor any other absolute path of this machine) inside.
   for exe in "$game" "$engine"; do

@@ -175,8 +175,8 @@ LEVELS = ("L0", "L1", "L2")
 
 
 def level_elo():
-    """LEVEL_ELO of tools/uci.h: the levels' ratings that UCI_Elo is made of."""
-    with open(os.path.join(ROOT, "tools", "uci.h")) as f:
+    """LEVEL_ELO of engine/uci.h: the levels' ratings that UCI_Elo is made of."""
+    with open(os.path.join(ROOT, "engine", "uci.h")) as f:
         m = re.search(r"LEVEL_ELO\[\]\s*=\s*\{([^}]*)\}", f.read())
     return [int(v) for v in m.group(1).split(",")]
 
@@ -549,7 +549,7 @@ def report(s, players, elos, openings, elapsed, played, kept, args, errors):
     L.append("")
     L.append("## Ratings")
     L.append("")
-    L.append("| player | rating, 95% interval | in `LEVEL_ELO` (tools/uci.h) | the game's label |")
+    L.append("| player | rating, 95% interval | in `LEVEL_ELO` (engine/uci.h) | the game's label |")
     L.append("|---|---|---|---|")
     for p in LEVELS + ("SFS", "SFE"):
         e, lo, hi = ratings[p]
@@ -737,7 +737,7 @@ METHOD = """\
   A `UCI_Elo` setting's: the maximum-likelihood rating of its games against
   the two levels, held at their ratings, ±1.96 standard errors. The games
   on the short clock are in no fit.
-- **The blend's chances.** `BLEND_CHANCE` in `tools/uci.h` was calibrated
+- **The blend's chances.** `BLEND_CHANCE` in `engine/uci.h` was calibrated
   by a run of this script with a straight-line chance (a quarter, a half,
   three quarters of the way, a chance of 1/4, 1/2, 3/4): each setting's
   measured rating, as a share of the way between its two levels, gave the

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/uci.h"
 #include "tools/cli_commands.h"
-#include "tools/uci.h"
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "uci") return runUci(stdin, stdout);

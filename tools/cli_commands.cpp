@@ -14,9 +14,9 @@
 
 #include "bot/bot.h"
 #include "core/rules.h"
-#include "tools/notation.h"
+#include "engine/notation.h"
+#include "engine/uci.h"
 #include "tools/perft.h"
-#include "tools/uci.h"
 
 #include "velkaris/version.h"  // made by the build
 
@@ -249,7 +249,7 @@ int runCli(const std::vector<std::string_view>& args, std::string& out, std::str
             return 0;
         }
         if (cmd == "uci") {
-            // The UCI mode itself is velkaris-cli's main loop (tools/uci.h).
+            // The UCI mode itself is velkaris-cli's main loop (engine/uci.h).
             if (args.size() > 1) fail("uci: unexpected argument " + quotedText(args[1]) + " (usage: velkaris-cli uci)");
             fail("uci: the UCI mode runs on standard input, from velkaris-cli itself");
         }

@@ -28,7 +28,7 @@
 #include "bench/positions.h"
 #include "bot/bot.h"
 #include "core/rules.h"
-#include "tools/notation.h"
+#include "engine/notation.h"
 
 namespace {
 

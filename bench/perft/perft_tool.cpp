@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "core/rules.h"
+#include "engine/notation.h"
 #include "tests/support/reference_rules.h"
-#include "tools/notation.h"
 #include "tools/perft.h"
 
 namespace {

@@ -51,7 +51,7 @@ mkdir -p "$BUILD"
 echo "built in $((SECONDS - start)) s"
 
 # The ground.
-engine=$BUILD/tools/velkaris-engine
+engine=$BUILD/engine/velkaris-engine
 probe=$BUILD/tests/big-endian/velkaris_byte_order_probe
 # elf PROGRAM: its class, byte order and machine, and whether it asks for a
 # program interpreter (a dynamically linked one does), as readelf reads them.

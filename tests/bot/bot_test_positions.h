@@ -9,7 +9,7 @@
 
 #include "bench/positions.h"
 #include "core/rules.h"
-#include "tools/notation.h"
+#include "engine/notation.h"
 
 // fen returns the position of a FEN literal.
 inline Pos fen(const char* text) { return fenPos(text); }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/rules.h"
-#include "tools/notation.h"
+#include "engine/notation.h"
 
 namespace {
 

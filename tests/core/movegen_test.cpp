@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "core/rules.h"
+#include "engine/notation.h"
 #include "tests/support/reference_rules.h"
-#include "tools/notation.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 //    passant and under-promotion).
 #include <gtest/gtest.h>
 
-#include "tools/notation.h"
+#include "engine/notation.h"
 #include "tools/perft.h"
 
 namespace {

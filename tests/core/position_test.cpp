@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "core/rules.h"
-#include "tools/notation.h"
+#include "engine/notation.h"
 
 namespace {
 

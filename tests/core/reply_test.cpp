@@ -13,9 +13,9 @@
 
 #include "core/reply.h"
 #include "core/rules.h"
+#include "engine/notation.h"
 #include "tests/property/random_board.h"
 #include "tests/support/rng.h"
-#include "tools/notation.h"
 
 namespace {
 

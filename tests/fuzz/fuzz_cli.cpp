@@ -38,11 +38,11 @@
 
 #include "bot/bot.h"
 #include "core/rules.h"
+#include "engine/notation.h"
+#include "engine/standard.h"
+#include "engine/uci.h"
 #include "tools/cli_commands.h"
-#include "tools/notation.h"
 #include "tools/perft.h"
-#include "tools/standard.h"
-#include "tools/uci.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 
 #include "core/bitboard.h"
 #include "core/rules.h"
+#include "engine/notation.h"
 #include "tests/property/random_board.h"
 #include "tests/support/reference_rules.h"
-#include "tools/notation.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "bot/bot.h"
 #include "core/rules.h"
-#include "tools/notation.h"
+#include "engine/notation.h"
 #include "tools/perft.h"
 
 #include "velkaris/version.h"  // made by the build

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "core/rules.h"
+#include "engine/notation.h"
 #include "game/game.h"
-#include "tools/notation.h"
 #include "ui/ui.h"
 
 namespace {

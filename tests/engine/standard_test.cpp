@@ -11,8 +11,8 @@
 #include "bench/positions.h"
 #include "bot/bot.h"
 #include "core/rules.h"
-#include "tools/notation.h"
-#include "tools/standard.h"
+#include "engine/notation.h"
+#include "engine/standard.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // notation.cpp: square names, long algebraic moves and FEN.
-#include "tools/notation.h"
+#include "engine/notation.h"
 
 #include <cstring>
 #include <stdexcept>

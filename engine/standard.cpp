@@ -5,12 +5,12 @@
 // knight is legal exactly when the queen's is (the piece made does not
 // change which squares the other side attacks), and an en-passant capture
 // is tried on the board with the taken pawn removed.
-#include "tools/standard.h"
+#include "engine/standard.h"
 
 #include <vector>
 
 #include "core/rules.h"
-#include "tools/notation.h"
+#include "engine/notation.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "core/rules.h"
-#include "tools/notation.h"
+#include "engine/notation.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // uci.h: velkaris-cli uci, the bot as a UCI engine that chess programs
 // (GUIs, match managers, adapters) can drive. The game is kept by standard
-// rules (tools/standard.h); the bot answers every `go` at once with the
+// rules (engine/standard.h); the bot answers every `go` at once with the
 // move of its level, for either colour: with Black to move it plays what
 // chooseBotMove plays, with White to move it plays the same choice on the
 // mirrored position, mirrored back. Bad input is ignored with an
@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "core/chess.h"
-#include "tools/standard.h"
+#include "engine/standard.h"
 
 // The levels' ratings, Elo on Stockfish's UCI_Elo scale, as measured by
 // scripts/strength.sh: the table "Ratings" of docs/strength.md, which a test

@@ -20,9 +20,9 @@
 #include "bench/positions.h"
 #include "bot/bot.h"
 #include "core/rules.h"
-#include "tools/notation.h"
-#include "tools/standard.h"
-#include "tools/uci.h"
+#include "engine/notation.h"
+#include "engine/standard.h"
+#include "engine/uci.h"
 
 #include "velkaris/version.h"  // made by the build
 

@@ -2,7 +2,7 @@
 // reply is made as soon as `go` arrives, so no command ever waits on a
 // search and no thread is needed. Only `go infinite` and `go ponder` hold
 // their bestmove, until `stop` or `ponderhit`.
-#include "tools/uci.h"
+#include "engine/uci.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,7 +19,7 @@
 
 #include "bot/bot.h"
 #include "core/rules.h"
-#include "tools/notation.h"
+#include "engine/notation.h"
 
 #include "velkaris/version.h"  // made by the build
 

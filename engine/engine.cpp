@@ -1,6 +1,6 @@
 // engine.cpp: velkaris-engine, the bot as a UCI engine for chess programs,
 // which start an engine with no arguments and speak UCI from its first line.
-// The engine itself is runUci (tools/uci.h), the same as "velkaris-cli uci".
+// The engine itself is runUci (engine/uci.h), the same as "velkaris-cli uci".
 // On Windows the standard streams are switched to binary mode first: in
 // text mode the C runtime would end the input at a Ctrl-Z byte and write
 // every line end as CRLF. Every line it writes ends in LF, on every system.
@@ -15,8 +15,8 @@
 #include <unistd.h>
 #endif
 
-#include "tools/notation.h"
-#include "tools/uci.h"
+#include "engine/notation.h"
+#include "engine/uci.h"
 
 #include "velkaris/version.h"  // made by the build
 
