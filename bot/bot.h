@@ -26,6 +26,10 @@ int evaluate(const Pos& pos);
 // plies within (alpha, beta); mates and stalemates are scored at every node.
 int alphabeta(const Pos& pos, int depth, int alpha, int beta);
 
+// The bot's strength levels, 0 (the weakest) to LEVEL_COUNT - 1 (full
+// strength): the game's three level buttons, the engine's Level option.
+inline constexpr int LEVEL_COUNT = 3;
+
 // botDepth returns the search depth D of a strength level: 1, 2, or 3 for
 // level 2 and every level other than 0 and 1.
 int botDepth(int level);

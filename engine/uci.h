@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "bot/bot.h"
 #include "core/chess.h"
 #include "engine/standard.h"
 
@@ -20,8 +21,8 @@
 // scripts/strength.sh: the table "Ratings" of docs/strength.md, which a test
 // reads, so a new measurement must be copied here. UCI_Elo runs from the
 // first to the last.
-constexpr int LEVEL_ELO[] = {-61, 515, 906};
-constexpr int LEVEL_COUNT = static_cast<int>(sizeof LEVEL_ELO / sizeof LEVEL_ELO[0]);
+inline constexpr int LEVEL_ELO[] = {-61, 515, 906};
+static_assert(sizeof LEVEL_ELO / sizeof LEVEL_ELO[0] == LEVEL_COUNT, "one rating for each of the bot's levels");
 
 // A UCI_Elo between two levels' ratings plays the blend of the two: at
 // every `go` one draw from rand() (the Seed generator) picks the stronger

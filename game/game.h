@@ -3,6 +3,7 @@
 // command buttons. Everything runs on the GUI thread.
 #pragma once
 
+#include "bot/bot.h"
 #include "core/chess.h"
 #include "game/platform.h"
 #include "game/text.h"
@@ -47,6 +48,10 @@ constexpr int ID_BOT_AMATEUR = 104;
 constexpr int ID_BOT_MASTER = 105;
 constexpr int ID_ONLINE_RU = 106;
 constexpr int ID_ONLINE_EU = 107;
+// The game's level buttons and texts are literal, one for each of the bot's
+// levels.
+static_assert(ID_BOT_MASTER - ID_BOT_NOVICE + 1 == LEVEL_COUNT, "one level button for each of the bot's levels");
+static_assert(sizeof TEXT_LEVEL / sizeof TEXT_LEVEL[0] == LEVEL_COUNT, "one level text for each of the bot's levels");
 
 struct ButtonDef {
     int id;

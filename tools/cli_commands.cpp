@@ -26,8 +26,8 @@ namespace {
 // plain alpha-beta search to depth 6 of a busy middlegame takes minutes.
 constexpr int MAX_PERFT_DEPTH = 7;
 constexpr int MAX_SEARCH_DEPTH = 6;
-// The bot's strength levels.
-constexpr int MAX_LEVEL = 2;
+// The bot's strongest level.
+constexpr int MAX_LEVEL = LEVEL_COUNT - 1;
 
 // usage returns the text of --help: every command, and every option of the
 // UCI mode, with the UCI_Elo range made from the measured ratings.
