@@ -23,6 +23,7 @@
 #include "engine/notation.h"
 #include "engine/standard.h"
 #include "engine/uci.h"
+#include "uci_series.h"
 
 #include "velkaris/version.h"  // made by the build
 
@@ -456,6 +457,37 @@ TEST(Uci, BlendDrawsBothLevelsMovesFromTheSeed) {
     const std::string low = session(e, lines);
     EXPECT_NE(low.find("this one is level 0's"), std::string::npos);
     EXPECT_NE(low.find("this one is level 1's"), std::string::npos);
+}
+
+// The engine plays the moves it played before its reports and its options'
+// reading were changed: every level, and UCI_Elo from 0 up, at three seeds
+// (tests/engine/uci_series.h). The series drawn from rand() hold for the GNU
+// C library's generator; the Windows C library draws another series from a
+// seed, so there only the series that draw nothing are compared.
+TEST(Uci, MovesAreTheRecordedSeries) {
+    std::vector<std::string> positions;
+    for (int i = 0; i < BENCH_POSITION_COUNT; ++i) positions.push_back(BENCH_POSITIONS[i]);
+    for (int i = 0; i < BENCH_POSITION_COUNT; ++i) positions.push_back(writeFen(mirrored(benchPos(i))));
+    int compared = 0;
+    for (const RecordedSeries& r : RECORDED_SERIES) {
+#ifdef _WIN32
+        if (r.drawn) continue;
+#endif
+        std::vector<std::string> lines = {"setoption name Seed value " + std::to_string(r.seed)};
+        if (std::string(r.option) == "UCI_Elo") lines.push_back(LIMIT);
+        lines.push_back(std::string("setoption name ") + r.option + " value " + std::to_string(r.value));
+        for (const std::string& p : positions) {
+            lines.push_back("position fen " + p);
+            lines.push_back("go");
+        }
+        const std::string out = session(lines);
+        std::string moves;
+        for (std::size_t at = 0; (at = out.find("bestmove ", at)) != std::string::npos; at += 9)
+            moves += (moves.empty() ? "" : " ") + out.substr(at + 9, out.find('\n', at) - at - 9);
+        EXPECT_EQ(moves, r.moves) << r.option << " " << r.value << ", Seed " << r.seed;
+        ++compared;
+    }
+    EXPECT_GE(compared, 8);
 }
 
 // UCI_AnalyseMode: a `go infinite` searches at the strongest level whatever
