@@ -32,7 +32,7 @@ std::string usage() {
            "every line at once. Options: Level (0, 1 or 2; 2, full strength, by\n"
            "default); UCI_LimitStrength with UCI_Elo\n"
            "(" +
-           std::to_string(LEVEL_ELO[0]) + " to " + std::to_string(LEVEL_ELO[LEVEL_COUNT - 1]) +
+           std::to_string(UCI_ELO_MIN) + " to " + std::to_string(LEVEL_ELO[LEVEL_COUNT - 1]) +
            "): the levels' measured ratings, and between two of them each\n"
            "move from the one or the other, drawn with a chance that rises with the\n"
            "rating; UCI_AnalyseMode (go infinite at full strength); and Seed (of the\n"

@@ -50,6 +50,25 @@ bool readWhole(std::string_view text, long long lo, long long hi, long long& val
     return true;
 }
 
+// readNearest reads text as a whole number in decimal, with a '-' before
+// a negative one, of any length, and sets value to it or to the nearer of
+// lo and hi when it lies outside them, and outside to -1 below lo, 1 above
+// hi, else 0; false for anything else.
+bool readNearest(std::string_view text, long long lo, long long hi, long long& value, int& outside) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty()) return false;
+    long long v = 0;
+    for (const char ch : digits) {
+        if (ch < '0' || ch > '9') return false;
+        v = std::min(v * 10 + (ch - '0'), 1000000000000LL);  // beyond any range, and no overflow
+    }
+    if (negative) v = -v;
+    outside = v < lo ? -1 : v > hi ? 1 : 0;
+    value = std::clamp(v, lo, hi);
+    return true;
+}
+
 // joined returns the tokens t[from..to) separated by single spaces.
 std::string joined(const std::vector<std::string_view>& t, std::size_t from, std::size_t to) {
     std::string s;
@@ -109,7 +128,7 @@ std::vector<std::string> optionLines() {
         "option name Level type spin default " + std::to_string(fresh.level) + " min 0 max " +
             std::to_string(MAX_LEVEL),
         std::string("option name UCI_LimitStrength type check default ") + (fresh.limitStrength ? "true" : "false"),
-        "option name UCI_Elo type spin default " + std::to_string(fresh.elo) + " min " + std::to_string(LEVEL_ELO[0]) +
+        "option name UCI_Elo type spin default " + std::to_string(fresh.elo) + " min " + std::to_string(UCI_ELO_MIN) +
             " max " + std::to_string(LEVEL_ELO[MAX_LEVEL]),
         std::string("option name UCI_AnalyseMode type check default ") + (fresh.analyseMode ? "true" : "false"),
         "option name Seed type string default clock",
@@ -165,11 +184,18 @@ void setOption(UciEngine& e, const std::vector<std::string_view>& t, std::string
     } else if (sameWord(name, "UCI_LimitStrength")) {
         setCheck("UCI_LimitStrength", value, e.limitStrength, out);
     } else if (sameWord(name, "UCI_Elo")) {
-        if (readWhole(value, LEVEL_ELO[0], LEVEL_ELO[MAX_LEVEL], n))
+        // A whole number outside the range is taken as its nearer end, as
+        // chess programs that let any number be typed expect.
+        const int lo = UCI_ELO_MIN, hi = LEVEL_ELO[MAX_LEVEL];
+        int outside = 0;
+        if (!readNearest(value, lo, hi, n, outside)) {
+            info(out, "UCI_Elo " + quotedText(value) + " is not a whole number; it stays " + std::to_string(e.elo));
+        } else {
             e.elo = static_cast<int>(n);
-        else
-            info(out, "UCI_Elo " + quotedText(value) + " is not a whole number " + std::to_string(LEVEL_ELO[0]) +
-                          " to " + std::to_string(LEVEL_ELO[MAX_LEVEL]) + "; it stays " + std::to_string(e.elo));
+            if (outside != 0)
+                info(out, "UCI_Elo " + quotedText(value) + " is " + (outside < 0 ? "below" : "above") + " its range " +
+                              std::to_string(lo) + " to " + std::to_string(hi) + "; it is " + std::to_string(e.elo));
+        }
     } else if (sameWord(name, "UCI_AnalyseMode")) {
         setCheck("UCI_AnalyseMode", value, e.analyseMode, out);
     } else if (sameWord(name, "Seed")) {
@@ -252,6 +278,43 @@ std::string scoreText(const UciReply& r) {
     return r.mateIn != 0 ? "mate " + std::to_string(r.mateIn) : "cp " + std::to_string(r.score);
 }
 
+// infoLine returns the info line of a reply: "info depth D [nodes N] score
+// S pv M", the nodes left out when none were counted.
+std::string infoLine(const UciReply& r) {
+    return "info depth " + std::to_string(r.depth) + (r.nodes > 0 ? " nodes " + std::to_string(r.nodes) : "") +
+           " score " + scoreText(r) + " pv " + moveText(r.move);
+}
+
+// setScore sets the mover's score of a reply from v, the bot's score (its
+// frame: White's view, the bot playing Black) of the position after the
+// reply, searched r.depth - 1 plies deep.
+void setScore(UciReply& r, int v) {
+    // The mover is the bot, so its view is the negation. A mate score
+    // MATE + d was found with d plies left, at ply depth - d from here.
+    const int mine = -v;
+    const int magnitude = mine < 0 ? -mine : mine;
+    if (magnitude >= MATE) {
+        const int ply = r.depth - (magnitude - MATE);
+        r.mateIn = mine > 0 ? (ply + 1) / 2 : -(ply / 2);
+    } else {
+        r.score = mine;
+    }
+}
+
+// strongestLineOf returns move m of s (a legal move of the bot's rules)
+// scored as the strongest level scores each of its candidates: the position
+// after it searched one ply less than that level's depth, with the whole
+// window; its nodes are not counted. It draws nothing.
+UciReply strongestLineOf(const StdPos& s, const Move& m) {
+    UciReply r{};
+    r.found = true;
+    r.move = m;
+    r.depth = botDepth(MAX_LEVEL);
+    const Pos after = playStandard(s, m).pos;
+    setScore(r, alphabeta(s.pos.side == WHITE ? mirrored(after) : after, r.depth - 1, -INF, INF));
+    return r;
+}
+
 void go(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) {
     static const std::vector<std::string_view> NUMBERED = {"wtime",    "btime", "winc",  "binc", "movestogo",
                                                            "movetime", "depth", "nodes", "mate"};
@@ -276,29 +339,41 @@ void go(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) 
             info(out, "go: unknown token " + quotedText(t[i]) + " ignored");
         }
     }
+    // The strongest level's search of the position comes first, whatever
+    // the options ask for: a chess program shows the engine's info lines as
+    // its analysis. Level 2 draws nothing from rand(), so the draws of the
+    // move played (the blend's, then level 0's) are those they ever were.
     const LevelChoice c = playingLevel(e, infinite);
     if (c.blend.weaker != c.blend.stronger)
         info(out, "UCI_Elo " + std::to_string(e.elo) + " plays level " + std::to_string(c.blend.stronger) +
                       "'s move with chance " + percentText(c.blend.chance) + ", else level " +
                       std::to_string(c.blend.weaker) + "'s; this one is level " + std::to_string(c.level) + "'s");
-    const UciReply r = uciReply(e.game, c.level);
-    std::string best;
-    if (!r.found) {
-        say(out, std::string("info depth 0 score ") + (r.mated ? "mate 0" : "cp 0"));
-        best = "bestmove (none)";
+    const UciReply full = uciReply(e.game, MAX_LEVEL);
+    std::string tail;  // what follows the search's line: given at once, or held until stop or ponderhit
+    if (!full.found) {
+        say(out, std::string("info depth 0 score ") + (full.mated ? "mate 0" : "cp 0"));
+        say(tail, "bestmove (none)");
     } else {
-        if (r.random) info(out, "level 0 plays a random legal move half of the time; this one is random");
-        if (r.enPassantOnly)
+        if (full.enPassantOnly)
             info(out, "the bot's rules have no en-passant capture, and only en-passant captures are legal here");
-        say(out, "info depth " + std::to_string(r.depth) + " nodes " + std::to_string(r.nodes) + " score " +
-                     scoreText(r) + " pv " + moveText(r.move));
-        best = "bestmove " + moveText(r.move);
+        say(out, infoLine(full));
+        const UciReply r = c.level == MAX_LEVEL ? full : uciReply(e.game, c.level);
+        if (r.random) info(tail, "level 0 plays a random legal move half of the time; this one is random");
+        if (r.move != full.move) {
+            // The move played is a weaker level's: its own line, scored by
+            // the strongest search, is the last, so that the last line's
+            // first move is always the bestmove.
+            info(tail, "level " + std::to_string(c.level) + " plays " + moveText(r.move) + ", not " +
+                           moveText(full.move) + ": the line of its move, by the same search, follows");
+            say(tail, infoLine(strongestLineOf(e.game, r.move)));
+        }
+        say(tail, "bestmove " + moveText(r.move));
     }
     if (hold) {
         e.held = true;
-        e.heldMove = best;
+        e.heldLines = tail;
     } else {
-        say(out, best);
+        out += tail;
     }
 }
 
@@ -346,16 +421,7 @@ UciReply uciReply(const StdPos& s, int level) {
         r.nodes = 1;
         v = alphabeta(mirror ? mirrored(after) : after, 0, -INF, INF);
     }
-    // The mover is the bot, so its view is the negation. A mate score
-    // MATE + d was found with d plies left, at ply depth - d from here.
-    const int mine = -v;
-    const int magnitude = mine < 0 ? -mine : mine;
-    if (magnitude >= MATE) {
-        const int ply = r.depth - (magnitude - MATE);
-        r.mateIn = mine > 0 ? (ply + 1) / 2 : -(ply / 2);
-    } else {
-        r.score = mine;
-    }
+    setScore(r, v);
     return r;
 }
 
@@ -408,9 +474,9 @@ void uciLine(UciEngine& e, std::string_view line, std::string& out) {
     // A held bestmove is given before anything that starts over.
     const bool release = cmd == "stop" || cmd == "ponderhit" || cmd == "go" || cmd == "position" || cmd == "ucinewgame";
     if (e.held && release) {
-        say(out, e.heldMove);
+        out += e.heldLines;
         e.held = false;
-        e.heldMove.clear();
+        e.heldLines.clear();
     }
     if (cmd == "uci") {
         say(out, std::string("id name Velkaris ") + VELKARIS_VERSION);

@@ -3,10 +3,13 @@
 // rules (engine/standard.h); the bot answers every `go` at once with the
 // move of its level, for either colour: with Black to move it plays what
 // chooseBotMove plays, with White to move it plays the same choice on the
-// mirrored position, mirrored back. Bad input is ignored with an
-// `info string` (but a `position` command keeps its start and its moves up
-// to the first that is not legal); nothing the engine reads can stop it or
-// make it hang.
+// mirrored position, mirrored back. Its info lines give the strongest
+// level's search first, whatever level plays, since chess programs show
+// them as the engine's analysis; a weaker move played gets a last line of
+// its own, so that the last line's first move is the bestmove. Bad input is
+// ignored with an `info string` (but a `position` command keeps its start
+// and its moves up to the first that is not legal); nothing the engine
+// reads can stop it or make it hang.
 #pragma once
 
 #include <cstdio>
@@ -19,10 +22,18 @@
 
 // The levels' ratings, Elo on Stockfish's UCI_Elo scale, as measured by
 // scripts/strength.sh: the table "Ratings" of docs/strength.md, which a test
-// reads, so a new measurement must be copied here. UCI_Elo runs from the
-// first to the last.
+// reads, so a new measurement must be copied here.
 inline constexpr int LEVEL_ELO[] = {-61, 515, 906};
 static_assert(sizeof LEVEL_ELO / sizeof LEVEL_ELO[0] == LEVEL_COUNT, "one rating for each of the bot's levels");
+
+// UCI_Elo runs from UCI_ELO_MIN to the strongest level's rating; a value
+// outside is taken as the nearer end. The minimum is 0, not level 0's own
+// rating: chess programs that take digits alone (Scid) cannot type a
+// negative rating, nor clear the field once it holds one. UCI_Elo 0 plays
+// the blend of levels 0 and 1 that eloBlend gives it; level 0 itself is
+// the option Level 0.
+inline constexpr int UCI_ELO_MIN = 0;
+static_assert(UCI_ELO_MIN > LEVEL_ELO[0] && UCI_ELO_MIN < LEVEL_ELO[1], "UCI_Elo 0 lies between levels 0 and 1");
 
 // A UCI_Elo between two levels' ratings plays the blend of the two: at
 // every `go` one draw from rand() (the Seed generator) picks the stronger
@@ -41,15 +52,15 @@ constexpr int BLEND_CHANCE[LEVEL_COUNT - 1][BLEND_POINTS] = {
 // UciEngine: the state of one UCI session. With limitStrength false the
 // bot plays at level; with it true as UCI_Elo elo asks (eloBlend), and
 // level is kept, unchanged, for when it is false again. With analyseMode
-// true a `go infinite` searches at the strongest level whatever the rest.
+// true a `go infinite` plays the strongest level's move whatever the rest.
 struct UciEngine {
     StdPos game;                           // the position of the last `position` command that set one
     int level = LEVEL_COUNT - 1;           // the option Level, 0..2: full strength unless asked to be weaker
     bool limitStrength = false;            // the option UCI_LimitStrength
-    int elo = LEVEL_ELO[LEVEL_COUNT - 1];  // the option UCI_Elo, LEVEL_ELO's first to last
+    int elo = LEVEL_ELO[LEVEL_COUNT - 1];  // the option UCI_Elo, UCI_ELO_MIN to the last level's rating
     bool analyseMode = false;              // the option UCI_AnalyseMode
     bool held = false;                     // a `go infinite` or `go ponder` waits for stop or ponderhit
-    std::string heldMove;                  // the bestmove line that it waits to give
+    std::string heldLines;                 // the lines that it waits to give, its bestmove last
     bool quit = false;                     // `quit` was read
 };
 
@@ -63,7 +74,7 @@ struct EloBlend {
     int chance;  // 0..BLEND_ONE, fine enough that every UCI_Elo has its own
 };
 
-// eloBlend returns the blend of a UCI_Elo in LEVEL_ELO's range.
+// eloBlend returns the blend of a rating in LEVEL_ELO's range.
 EloBlend eloBlend(int elo);
 
 // LevelChoice: the level of a `go`, and the blend it was drawn from; when

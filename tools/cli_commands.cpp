@@ -32,7 +32,7 @@ constexpr int MAX_LEVEL = LEVEL_COUNT - 1;
 // usage returns the text of --help: every command, and every option of the
 // UCI mode, with the UCI_Elo range made from the measured ratings.
 std::string usage() {
-    const std::string eloRange = std::to_string(LEVEL_ELO[0]) + " to " + std::to_string(LEVEL_ELO[LEVEL_COUNT - 1]);
+    const std::string eloRange = std::to_string(UCI_ELO_MIN) + " to " + std::to_string(LEVEL_ELO[LEVEL_COUNT - 1]);
     return "velkaris-cli: the rules core and the bot of Velkaris from the command line.\n"
            "\n"
            "Usage:\n"

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <utility>
@@ -63,7 +64,7 @@ TEST(Uci, Handshake) {
     EXPECT_NE(out.find("\noption name Level type spin default 2 min 0 max 2\n"), std::string::npos);
     EXPECT_NE(out.find("\noption name UCI_LimitStrength type check default false\n"), std::string::npos);
     const std::string top = std::to_string(LEVEL_ELO[LEVEL_COUNT - 1]);
-    EXPECT_NE(out.find("\noption name UCI_Elo type spin default " + top + " min " + std::to_string(LEVEL_ELO[0]) +
+    EXPECT_NE(out.find("\noption name UCI_Elo type spin default " + top + " min " + std::to_string(UCI_ELO_MIN) +
                        " max " + top + "\n"),
               std::string::npos)
         << out;
@@ -102,23 +103,23 @@ TEST(Uci, ScoresAreTheMoversAndMatesCountMoves) {
     struct Case {
         const char* fen;
         int level;
-        const char* info;  // the info line before bestmove
+        const char* ends;  // the end of the answer, from its score; it starts "info depth 3 nodes "
     };
     const Case CASES[] = {
         // Black mates at once on the first rank: a mate in 1 for the mover.
-        {"6k1/8/8/8/8/8/q5PP/7K b - - 0 1", 2, "info depth 3 nodes"},
-        // The same mirrored, White to move.
-        {"7k/Q5pp/8/8/8/8/8/6K1 w - - 0 1", 1, "info depth 2 nodes"},
-        // Level 0 finds the mate with no depth left (the score is MATE
-        // itself), and h2h1q is Black's only move, so a random draw plays it
-        // too: either way one position is looked at.
-        {"k7/P7/PP6/8/8/8/PP5p/K7 b - - 0 1", 0, "info depth 1 nodes 1 score mate 1 pv h2h1q\nbestmove h2h1q\n"},
+        {"6k1/8/8/8/8/8/q5PP/7K b - - 0 1", 2, "score mate 1 pv a2a1\nbestmove a2a1\n"},
+        // The same mirrored, White to move, at level 1, which finds it too.
+        {"7k/Q5pp/8/8/8/8/8/6K1 w - - 0 1", 1, "score mate 1 pv a7a8\nbestmove a7a8\n"},
+        // h2h1q is Black's only move and mates: level 0 plays it whether it
+        // draws a random move or searches, and the search looks at the one
+        // position after it.
+        {"k7/P7/PP6/8/8/8/PP5p/K7 b - - 0 1", 0, "nodes 1 score mate 1 pv h2h1q\nbestmove h2h1q\n"},
     };
     for (const Case& c : CASES) {
         const std::string out = session(
             {"setoption name Level value " + std::to_string(c.level), std::string("position fen ") + c.fen, "go"});
-        EXPECT_NE(out.find(c.info), std::string::npos) << out;
-        EXPECT_NE(out.find(" score mate 1 pv "), std::string::npos) << out;
+        EXPECT_EQ(out.rfind("info depth 3 nodes ", 0), 0u) << out;
+        EXPECT_EQ(out.substr(out.size() - std::min(out.size(), std::strlen(c.ends))), c.ends) << out;
     }
     // Black to move has only h5h4, and Qb7 or Qa7 mates: the mover is mated in 1.
     UciReply r = uciReply(stdFen("k7/2Q5/1K6/7p/8/8/8/8 b - - 0 1"), 2);
@@ -347,14 +348,16 @@ std::string playedAs(UciEngine& e, const std::vector<std::string>& options) {
     return session(e, lines);
 }
 
-std::string eloOption(int n) { return "setoption name UCI_Elo value " + std::to_string(n); }
+std::string eloOption(long long n) { return "setoption name UCI_Elo value " + std::to_string(n); }
 std::string levelOption(int n) { return "setoption name Level value " + std::to_string(n); }
 const char* const LIMIT = "setoption name UCI_LimitStrength value true";
 
 // A new session plays as Level 2. With UCI_LimitStrength, a UCI_Elo at a
 // level's own rating plays that level, the same answers from the same seed
 // (so it draws nothing more); without it Level rules. Neither changes
-// Level as set, and Level set meanwhile is kept for later.
+// Level as set, and Level set meanwhile is kept for later. A UCI_Elo
+// outside its range plays as its nearer end: below 0 as 0 (the blend of
+// levels 0 and 1), above the top as the top.
 TEST(Uci, StrengthSettingsPlayTheirLevels) {
     std::string asLevel[LEVEL_COUNT];
     for (int level = 0; level < LEVEL_COUNT; ++level) {
@@ -364,29 +367,62 @@ TEST(Uci, StrengthSettingsPlayTheirLevels) {
     ASSERT_NE(asLevel[0], asLevel[1]);
     ASSERT_NE(asLevel[1], asLevel[2]);
     ASSERT_NE(asLevel[0], asLevel[2]);
-    const int low = LEVEL_ELO[0], mid = LEVEL_ELO[1], top = LEVEL_ELO[2];
+    const int mid = LEVEL_ELO[1], top = LEVEL_ELO[2];
+    UciEngine atZero = newUciEngine();
+    const std::string asZero = playedAs(atZero, {LIMIT, eloOption(UCI_ELO_MIN)});
+    ASSERT_NE(asZero, asLevel[0]);
+    ASSERT_NE(asZero, asLevel[1]);
     struct Case {
         std::vector<std::string> options;
-        int plays;   // the level it plays as
+        int plays;   // the level it plays as, or -1 for UCI_Elo 0
         int stored;  // Level as stored after the options
     };
     const Case CASES[] = {
         {{}, 2, 2},       // the default
         {{LIMIT}, 2, 2},  // the default UCI_Elo, the top
-        {{levelOption(2), LIMIT, eloOption(low)}, 0, 2},
+        {{levelOption(2), LIMIT, eloOption(mid)}, 1, 2},
         {{levelOption(0), eloOption(mid), LIMIT}, 1, 0},
+        {{levelOption(1), LIMIT, eloOption(LEVEL_ELO[0])}, -1, 1},
+        {{LIMIT, eloOption(-1000000000000LL)}, -1, 2},
+        {{LIMIT, eloOption(mid), eloOption(top + 1)}, 2, 2},
         {{levelOption(1), eloOption(top), "setoption name uci_limitstrength value True"}, 2, 1},
         // Level set while the limit holds is kept, and rules again without it.
         {{eloOption(top), LIMIT, levelOption(0)}, 2, 0},
         {{eloOption(mid + 1), LIMIT, levelOption(0), "setoption name UCI_LimitStrength value false"}, 0, 0},
-        {{levelOption(1), eloOption(low)}, 1, 1},  // UCI_Elo alone changes nothing
+        {{levelOption(1), eloOption(UCI_ELO_MIN)}, 1, 1},  // UCI_Elo alone changes nothing
     };
     for (const Case& c : CASES) {
         std::string trace;
         for (const std::string& o : c.options) trace += o + "; ";
         UciEngine e = newUciEngine();
-        EXPECT_EQ(playedAs(e, c.options), asLevel[c.plays]) << trace;
+        std::string out = playedAs(e, c.options);
+        // A clamped value says so first; the rest is as the end of the range plays.
+        if (out.rfind("info string UCI_Elo '", 0) == 0) out = out.substr(out.find('\n') + 1);
+        EXPECT_EQ(out, c.plays < 0 ? asZero : asLevel[c.plays]) << trace;
         EXPECT_EQ(e.level, c.stored) << trace;
+    }
+    // Outside the range, the value taken is said; an end itself is taken silently.
+    const std::string range = " its range " + std::to_string(UCI_ELO_MIN) + " to " + std::to_string(top) + "; it is ";
+    struct Clamp {
+        std::string value;
+        int elo;
+        std::string said;
+    };
+    const Clamp CLAMPED[] = {
+        {"-500", UCI_ELO_MIN, "info string UCI_Elo '-500' is below" + range + std::to_string(UCI_ELO_MIN) + "\n"},
+        {"-1", UCI_ELO_MIN, "info string UCI_Elo '-1' is below" + range + std::to_string(UCI_ELO_MIN) + "\n"},
+        {std::to_string(top + 1), top,
+         "info string UCI_Elo '" + std::to_string(top + 1) + "' is above" + range + std::to_string(top) + "\n"},
+        {"123456789012345678901234567890", top,
+         "info string UCI_Elo '123456789012345678901234567890' is above" + range + std::to_string(top) + "\n"},
+        {"-0", UCI_ELO_MIN, ""},
+        {std::to_string(UCI_ELO_MIN), UCI_ELO_MIN, ""},
+        {std::to_string(top), top, ""},
+    };
+    for (const Clamp& c : CLAMPED) {
+        UciEngine e = newUciEngine();
+        EXPECT_EQ(session(e, {eloOption(300), "setoption name UCI_Elo value " + c.value}), c.said) << c.value;
+        EXPECT_EQ(e.elo, c.elo) << c.value;
     }
 }
 
@@ -490,44 +526,129 @@ TEST(Uci, MovesAreTheRecordedSeries) {
     EXPECT_GE(compared, 8);
 }
 
-// UCI_AnalyseMode: a `go infinite` searches at the strongest level whatever
-// the strength settings, and still waits for stop; other searches keep the
-// settings.
+// lineList splits an answer into its lines.
+std::vector<std::string> lineList(const std::string& out) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < out.size();) {
+        const std::size_t nl = out.find('\n', at);
+        lines.push_back(out.substr(at, nl - at));
+        at = nl + 1;
+    }
+    return lines;
+}
+
+// cpOf returns the centipawns of an info line's "score cp X".
+int cpOf(const std::string& line) {
+    const std::size_t at = line.find(" score cp ");
+    return at == std::string::npos ? 0 : std::stoi(line.substr(at + 10));
+}
+
+// Every go reports the strongest level's search first, its line exactly as
+// Level 2 gives it, whatever the strength settings: a chess program shows
+// those lines as the engine's analysis. When the move played is another,
+// an info string says whose it is and a last info line gives that move's
+// line, scored by the same search (so no better than the best), so that the
+// last line's first move is the bestmove.
+TEST(Uci, EveryGoReportsTheStrongestSearchFirst) {
+    std::vector<std::string> positions;
+    for (int i = 0; i < BENCH_POSITION_COUNT; i += 3) {
+        positions.push_back(BENCH_POSITIONS[i]);
+        positions.push_back(writeFen(mirrored(benchPos(i))));
+    }
+    std::vector<std::string> strongest;  // Level 2's info line in each position
+    for (const std::string& p : positions) {
+        const std::vector<std::string> l = lineList(session({"position fen " + p, "go"}));
+        ASSERT_EQ(l.size(), 2u) << p;
+        strongest.push_back(l[0]);
+    }
+    const std::vector<std::vector<std::string>> SETTINGS = {{levelOption(0)},
+                                                            {levelOption(1)},
+                                                            {LIMIT, eloOption(UCI_ELO_MIN)},
+                                                            {LIMIT, eloOption(300)},
+                                                            {LIMIT, eloOption(710)}};
+    for (const auto& options : SETTINGS) {
+        SCOPED_TRACE(options.back());
+        UciEngine e = newUciEngine();
+        session(e, {"setoption name Seed value 5"});
+        session(e, options);
+        int weaker = 0;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            std::vector<std::string> l = lineList(session(e, {"position fen " + positions[i], "go"}));
+            SCOPED_TRACE(positions[i]);
+            // The blend's draw may come first; then the search.
+            if (l[0].rfind("info string UCI_Elo ", 0) == 0) l.erase(l.begin());
+            ASSERT_GE(l.size(), 2u);
+            EXPECT_EQ(l[0], strongest[i]);
+            if (l[1] == "info string level 0 plays a random legal move half of the time; this one is random")
+                l.erase(l.begin() + 1);
+            const std::string best = lastBest(l.back() + "\n");
+            const std::string top = strongest[i].substr(strongest[i].rfind(' ') + 1);
+            if (best == top) {
+                EXPECT_EQ(l.size(), 2u) << "the strongest search's move needs no second line";
+                continue;
+            }
+            ++weaker;
+            ASSERT_EQ(l.size(), 4u);
+            EXPECT_EQ(l[1].rfind("info string level ", 0), 0u) << l[1];
+            EXPECT_NE(
+                l[1].find(" plays " + best + ", not " + top + ": the line of its move, by the same search, follows"),
+                std::string::npos)
+                << l[1];
+            EXPECT_EQ(l[2].rfind("info depth 3 score ", 0), 0u) << l[2];
+            EXPECT_EQ(l[2].substr(l[2].size() - best.size() - 4), " pv " + best) << l[2];
+            if (l[2].find(" mate ") == std::string::npos && strongest[i].find(" mate ") == std::string::npos) {
+                EXPECT_LE(cpOf(l[2]), cpOf(strongest[i])) << l[2] << " beside " << strongest[i];
+            }
+        }
+        EXPECT_GT(weaker, 0) << "no move but the strongest's: nothing shown";
+    }
+}
+
+// UCI_AnalyseMode: a `go infinite` plays the strongest level's move
+// whatever the strength settings, and still waits for stop; other searches
+// keep the settings. A held search gives its search's line at once, and
+// with stop or ponderhit the rest of what a plain go gives: the weaker
+// move's line, then bestmove.
 TEST(Uci, AnalyseModeSearchesAtFullStrength) {
     const std::string position = "position startpos moves e2e4 e7e5 g1f3";
-    const std::string strongest = lastBest(session({position, "go"}));
     const std::string analyse = "setoption name UCI_AnalyseMode value true";
+    const std::vector<std::string> lowest = {LIMIT, eloOption(UCI_ELO_MIN)};
     struct Case {
         std::vector<std::string> options;
         const char* go;
-        bool full;  // searched at level 2
+        std::vector<std::string> playsAs;  // the options whose plain go it answers as
     };
     const Case CASES[] = {
-        {{LIMIT, eloOption(LEVEL_ELO[0]), analyse}, "go infinite", true},
-        {{levelOption(0), analyse}, "go infinite", true},
-        {{LIMIT, eloOption(LEVEL_ELO[0]), analyse}, "go", false},
-        {{LIMIT, eloOption(LEVEL_ELO[0]), analyse}, "go ponder", false},
-        {{LIMIT, eloOption(LEVEL_ELO[0])}, "go infinite", false},
-        {{levelOption(0), analyse, "setoption name UCI_AnalyseMode value false"}, "go infinite", false},
+        {{LIMIT, eloOption(UCI_ELO_MIN), analyse}, "go infinite", {}},
+        {{levelOption(0), analyse}, "go infinite", {}},
+        {{LIMIT, eloOption(UCI_ELO_MIN), analyse}, "go", lowest},
+        {{LIMIT, eloOption(UCI_ELO_MIN), analyse}, "go ponder", lowest},
+        {{LIMIT, eloOption(UCI_ELO_MIN)}, "go infinite", lowest},
+        {{levelOption(0), analyse, "setoption name UCI_AnalyseMode value false"}, "go infinite", {levelOption(0)}},
     };
+    const auto played = [&](const std::vector<std::string>& options, const char* go) {
+        std::vector<std::string> lines = {"setoption name Seed value 2"};
+        lines.insert(lines.end(), options.begin(), options.end());
+        lines.push_back(position);
+        lines.push_back(go);
+        return lines;
+    };
+    const std::string strongest = lastBest(session({position, "go"}));
     for (const Case& c : CASES) {
         std::string trace = std::string(c.go) + " after ";
         for (const std::string& o : c.options) trace += o + "; ";
         UciEngine e = newUciEngine();
-        std::vector<std::string> lines = {"setoption name Seed value 1"};
-        lines.insert(lines.end(), c.options.begin(), c.options.end());
-        lines.push_back(position);
-        lines.push_back(c.go);
-        const std::string held = session(e, lines);
-        if (std::string(c.go) != "go") {
-            EXPECT_EQ(held.find("bestmove"), std::string::npos) << trace << held;
+        const std::string held = session(e, played(c.options, c.go));
+        const std::string want = session(played(c.playsAs, "go"));
+        if (!c.playsAs.empty()) {
+            ASSERT_NE(lastBest(want), strongest) << "the seed draws the strongest move for the weaker setting";
         }
-        const std::string out = held + session(e, {"stop"});
-        if (c.full) {
-            EXPECT_NE(out.find("info depth 3 "), std::string::npos) << trace << out;
-            EXPECT_EQ(lastBest(out), strongest) << trace;
-        } else {
-            EXPECT_NE(out.find("info depth 1 "), std::string::npos) << trace << out;
+        const std::string out = held + session(e, {std::string(c.go) == "go ponder" ? "ponderhit" : "stop"});
+        EXPECT_EQ(out, want) << trace;
+        if (std::string(c.go) != "go") {
+            // Held: the lines up to the search's, and no more.
+            EXPECT_EQ(held.find("bestmove"), std::string::npos) << trace << held;
+            EXPECT_EQ(held, want.substr(0, want.find('\n', want.find("info depth")) + 1)) << trace;
         }
     }
 }
