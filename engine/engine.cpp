@@ -22,23 +22,19 @@
 
 namespace {
 
-// usage returns the text of --help; the UCI_Elo range is LEVEL_ELO's, the
-// levels' measured ratings.
+// usage returns the text of --help, its options from the engine's table.
 std::string usage() {
     return "velkaris-engine: the bot of Velkaris as a UCI chess engine.\n"
            "\n"
            "Add this program to a chess program (a GUI, a match or tournament manager)\n"
            "as a UCI engine; it speaks UCI on standard input and output, answering\n"
-           "every line at once. Options: Level (0, 1 or 2; 2, full strength, by\n"
-           "default); UCI_LimitStrength with UCI_Elo\n"
-           "(" +
-           std::to_string(UCI_ELO_MIN) + " to " + std::to_string(LEVEL_ELO[LEVEL_COUNT - 1]) +
-           "): the levels' measured ratings, and between two of them each\n"
-           "move from the one or the other, drawn with a chance that rises with the\n"
-           "rating; UCI_AnalyseMode (go infinite at full strength); and Seed (of the\n"
-           "random draws: a number 0 to 4294967295, or clock). It plays either\n"
-           "colour and keeps the game by standard rules. On a terminal it prints a\n"
-           "banner line first.\n"
+           "every line at once. It plays either colour and keeps the game by standard\n"
+           "rules. Its info lines give the strongest level's search, and a last line\n"
+           "the move played when a weaker level plays another. On a terminal it\n"
+           "prints a banner line first.\n"
+           "\n"
+           "Options (setoption name <id> value <x>):\n" +
+           optionsHelp(2) +
            "\n"
            "Usage:\n"
            "  velkaris-engine              the engine, until quit or the end of input\n"

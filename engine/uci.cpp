@@ -116,26 +116,6 @@ unsigned clockSeed() {
     return static_cast<unsigned>(h ^ (h >> 32));
 }
 
-// optionLines returns the option lines of `uci`, with the defaults of a new
-// session: the strongest level, as chess programs expect of an engine that
-// is not asked to be weaker; the strength as chess programs ask for it,
-// UCI_Elo from the lowest level's rating to the highest's; analysis at full
-// strength; the seed of the draws (level 0's and the blend's), "clock" for
-// clockSeed().
-std::vector<std::string> optionLines() {
-    const UciEngine fresh{};
-    return {
-        "option name Level type spin default " + std::to_string(fresh.level) + " min 0 max " +
-            std::to_string(MAX_LEVEL),
-        std::string("option name UCI_LimitStrength type check default ") + (fresh.limitStrength ? "true" : "false"),
-        "option name UCI_Elo type spin default " + std::to_string(fresh.elo) + " min " + std::to_string(UCI_ELO_MIN) +
-            " max " + std::to_string(LEVEL_ELO[MAX_LEVEL]),
-        std::string("option name UCI_AnalyseMode type check default ") + (fresh.analyseMode ? "true" : "false"),
-        "option name Seed type string default clock",
-        "option name Ponder type check default false",
-    };
-}
-
 // lowerAscii returns c in lower case when it is an ASCII capital letter.
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -148,14 +128,135 @@ bool sameWord(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string checkText(bool b) { return b ? "true" : "false"; }
+
 // setCheck sets a check option from "true" or "false"; any other value
 // leaves it as it was, and says so.
-void setCheck(const std::string& id, const std::string& value, bool& option, std::string& out) {
+void setCheck(const UciOption& o, const std::string& value, bool& option, std::string& out) {
     if (sameWord(value, "true") || sameWord(value, "false"))
         option = sameWord(value, "true");
     else
-        info(out, id + " " + quotedText(value) + " is neither true nor false; it stays " + (option ? "true" : "false"));
+        info(out, std::string(o.name) + " " + quotedText(value) + " is neither true nor false; it stays " +
+                      checkText(option));
 }
+
+// setSpin sets a spin option from a whole number in its range; any other
+// value leaves it as it was, and says so.
+void setSpin(const UciOption& o, const std::string& value, int& option, std::string& out) {
+    long long n = 0;
+    if (readWhole(value, o.min, o.max, n))
+        option = static_cast<int>(n);
+    else
+        info(out, std::string(o.name) + " " + quotedText(value) + " is not a whole number " + std::to_string(o.min) +
+                      " to " + std::to_string(o.max) + "; it stays " + std::to_string(option));
+}
+
+// setNearest sets a spin option from any whole number, one outside the
+// range taken as its nearer end and said, as chess programs that let any
+// number be typed expect; any other value leaves it as it was, and says so.
+void setNearest(const UciOption& o, const std::string& value, int& option, std::string& out) {
+    long long n = 0;
+    int outside = 0;
+    if (!readNearest(value, o.min, o.max, n, outside)) {
+        info(out, std::string(o.name) + " " + quotedText(value) + " is not a whole number; it stays " +
+                      std::to_string(option));
+        return;
+    }
+    option = static_cast<int>(n);
+    if (outside != 0)
+        info(out, std::string(o.name) + " " + quotedText(value) + " is " + (outside < 0 ? "below" : "above") +
+                      " its range " + std::to_string(o.min) + " to " + std::to_string(o.max) + "; it is " +
+                      std::to_string(option));
+}
+
+void setSeed(const UciOption& o, const std::string& value, std::string& out) {
+    long long n = 0;
+    if (sameWord(value, "clock"))
+        std::srand(clockSeed());
+    else if (readWhole(value, 0, 4294967295LL, n))
+        std::srand(static_cast<unsigned>(n));
+    else
+        info(out,
+             std::string(o.name) + " " + quotedText(value) + " is neither clock nor a whole number 0 to 4294967295");
+}
+
+// wrapped returns text in lines of at most width characters, each after
+// indent spaces.
+std::string wrapped(const std::string& text, std::size_t indent, std::size_t width) {
+    std::string all, line;
+    for (const std::string_view word : splitFields(text)) {
+        if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+            all += std::string(indent, ' ') + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + std::string(word);
+    }
+    if (!line.empty()) all += std::string(indent, ' ') + line + "\n";
+    return all;
+}
+
+}  // namespace
+
+// The options. Level, UCI_LimitStrength and UCI_Elo are each kept as set:
+// while UCI_LimitStrength is true a Level set is stored and waits for it to
+// be false again. The defaults are a new session's (UciEngine): the
+// strongest level, as chess programs expect of an engine that is not asked
+// to be weaker; UCI_Elo at the top; the seed of the draws from the clocks.
+const UciOption UCI_OPTIONS[UCI_OPTION_COUNT] = {
+    {"Level", "spin", 0, MAX_LEVEL,
+     "The bot's level, 2 the strongest, as in the game: searching 1, 2 or 3 plies, level 0 playing a random legal "
+     "move half of the time.",
+     [](const UciEngine& e) { return std::to_string(e.level); },
+     [](UciEngine& e, const UciOption& o, const std::string& v, std::string& out) { setSpin(o, v, e.level, out); }},
+    {"UCI_LimitStrength", "check", 0, 0, "When true, UCI_Elo sets the strength instead of Level.",
+     [](const UciEngine& e) { return checkText(e.limitStrength); },
+     [](UciEngine& e, const UciOption& o, const std::string& v, std::string& out) {
+         setCheck(o, v, e.limitStrength, out);
+     }},
+    {"UCI_Elo", "spin", UCI_ELO_MIN, LEVEL_ELO[MAX_LEVEL],
+     "The strength, on the scale of the levels' measured ratings: at a level's rating that level, between two "
+     "levels' ratings each move the one's or the other's, drawn with a chance that rises with the rating. A value "
+     "outside the range is taken as its nearer end.",
+     [](const UciEngine& e) { return std::to_string(e.elo); },
+     [](UciEngine& e, const UciOption& o, const std::string& v, std::string& out) { setNearest(o, v, e.elo, out); }},
+    {"UCI_AnalyseMode", "check", 0, 0, "When true, go infinite plays at full strength whatever the rest says.",
+     [](const UciEngine& e) { return checkText(e.analyseMode); },
+     [](UciEngine& e, const UciOption& o, const std::string& v, std::string& out) {
+         setCheck(o, v, e.analyseMode, out);
+     }},
+    {"Seed", "string", 0, 0,
+     "The seed of the random draws, level 0's and UCI_Elo's: a whole number 0 to 4294967295, or clock, a new seed "
+     "from the clocks and the process id.",
+     [](const UciEngine&) { return std::string("clock"); },
+     [](UciEngine&, const UciOption& o, const std::string& v, std::string& out) { setSeed(o, v, out); }},
+    {"Ponder", "check", 0, 0, "Accepted, and needs nothing: every reply is made at once.",
+     [](const UciEngine&) { return std::string("false"); },
+     // Pondering needs nothing: the reply is made at once and held.
+     [](UciEngine&, const UciOption&, const std::string&, std::string&) {}},
+};
+
+std::string optionLine(const UciOption& o) {
+    std::string line = std::string("option name ") + o.name + " type " + o.type + " default " + o.get(UciEngine{});
+    if (std::string_view(o.type) == "spin") line += " min " + std::to_string(o.min) + " max " + std::to_string(o.max);
+    return line;
+}
+
+std::string optionSummary(const UciOption& o) {
+    std::string text = o.type;
+    if (std::string_view(o.type) == "spin") text += ", " + std::to_string(o.min) + " to " + std::to_string(o.max);
+    return text + ", default " + o.get(UciEngine{});
+}
+
+std::string optionsHelp(std::size_t indent) {
+    std::string text;
+    for (const UciOption& o : UCI_OPTIONS) {
+        text += std::string(indent, ' ') + o.name + " (" + optionSummary(o) + ")\n";
+        text += wrapped(o.help, indent + 4, 78);
+    }
+    return text;
+}
+
+namespace {
 
 void setOption(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) {
     // setoption name <id, possibly several words> [value <x, possibly several words>]
@@ -172,44 +273,9 @@ void setOption(UciEngine& e, const std::vector<std::string_view>& t, std::string
     }
     const std::string name = joined(t, nameAt + 1, valueAt);
     const std::string value = joined(t, valueAt + 1, t.size());
-    long long n = 0;
-    // Level, UCI_LimitStrength and UCI_Elo are each kept as set: while
-    // UCI_LimitStrength is true a Level set is stored and waits for it to
-    // be false again.
-    if (sameWord(name, "Level")) {
-        if (readWhole(value, 0, MAX_LEVEL, n))
-            e.level = static_cast<int>(n);
-        else
-            info(out, "Level " + quotedText(value) + " is not 0, 1 or 2; it stays " + std::to_string(e.level));
-    } else if (sameWord(name, "UCI_LimitStrength")) {
-        setCheck("UCI_LimitStrength", value, e.limitStrength, out);
-    } else if (sameWord(name, "UCI_Elo")) {
-        // A whole number outside the range is taken as its nearer end, as
-        // chess programs that let any number be typed expect.
-        const int lo = UCI_ELO_MIN, hi = LEVEL_ELO[MAX_LEVEL];
-        int outside = 0;
-        if (!readNearest(value, lo, hi, n, outside)) {
-            info(out, "UCI_Elo " + quotedText(value) + " is not a whole number; it stays " + std::to_string(e.elo));
-        } else {
-            e.elo = static_cast<int>(n);
-            if (outside != 0)
-                info(out, "UCI_Elo " + quotedText(value) + " is " + (outside < 0 ? "below" : "above") + " its range " +
-                              std::to_string(lo) + " to " + std::to_string(hi) + "; it is " + std::to_string(e.elo));
-        }
-    } else if (sameWord(name, "UCI_AnalyseMode")) {
-        setCheck("UCI_AnalyseMode", value, e.analyseMode, out);
-    } else if (sameWord(name, "Seed")) {
-        if (sameWord(value, "clock"))
-            std::srand(clockSeed());
-        else if (readWhole(value, 0, 4294967295LL, n))
-            std::srand(static_cast<unsigned>(n));
-        else
-            info(out, "Seed " + quotedText(value) + " is neither clock nor a whole number 0 to 4294967295");
-    } else if (sameWord(name, "Ponder")) {
-        // Pondering needs nothing: the reply is made at once and held.
-    } else {
-        info(out, "unknown option " + quotedText(name));
-    }
+    for (const UciOption& o : UCI_OPTIONS)
+        if (sameWord(name, o.name)) return o.set(e, o, value, out);
+    info(out, "unknown option " + quotedText(name));
 }
 
 // readUciMove reads a move of a `position` command: long algebraic, with the
@@ -481,7 +547,7 @@ void uciLine(UciEngine& e, std::string_view line, std::string& out) {
     if (cmd == "uci") {
         say(out, std::string("id name Velkaris ") + VELKARIS_VERSION);
         say(out, "id author the Velkaris developers");
-        for (const std::string& o : optionLines()) say(out, o);
+        for (const UciOption& o : UCI_OPTIONS) say(out, optionLine(o));
         say(out, "uciok");
     } else if (cmd == "isready") {
         say(out, "readyok");

@@ -64,6 +64,36 @@ struct UciEngine {
     bool quit = false;                     // `quit` was read
 };
 
+// UciOption: an option of the engine, its one description: `uci` lists it
+// (optionLine), `setoption` sets it by its setter, and both programs'
+// --help texts describe it (optionsHelp). Its default is a new session's
+// value, get(UciEngine{}).
+struct UciOption {
+    const char* name;
+    const char* type;                        // "spin", "check" or "string", as UCI writes it
+    int min, max;                            // a spin's range
+    const char* help;                        // what it does, one sentence or a few
+    std::string (*get)(const UciEngine& e);  // the option's value in e, as UCI writes it
+    // set reads value for e, or leaves e as it was; either way it appends an
+    // info string to out when it did not take value as it stands.
+    void (*set)(UciEngine& e, const UciOption& o, const std::string& value, std::string& out);
+};
+constexpr int UCI_OPTION_COUNT = 6;
+extern const UciOption UCI_OPTIONS[UCI_OPTION_COUNT];
+
+// optionLine returns o's line of the answer to `uci`: "option name Level
+// type spin default 2 min 0 max 2".
+std::string optionLine(const UciOption& o);
+
+// optionSummary returns o's type, range and default as the docs give them:
+// "spin, 0 to 2, default 2", "check, default false".
+std::string optionSummary(const UciOption& o);
+
+// optionsHelp returns the options for a --help text: for each, its name and
+// "(summary)" after indent spaces, then its help line wrapped to 78
+// columns, 4 spaces further in.
+std::string optionsHelp(std::size_t indent);
+
 // EloBlend: how a UCI_Elo plays: level weaker's move, or with chance
 // chance / BLEND_ONE level stronger's. At a level's own rating both are
 // that level and the chance is 0, and no draw is made.

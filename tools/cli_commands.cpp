@@ -30,9 +30,8 @@ constexpr int MAX_SEARCH_DEPTH = 6;
 constexpr int MAX_LEVEL = LEVEL_COUNT - 1;
 
 // usage returns the text of --help: every command, and every option of the
-// UCI mode, with the UCI_Elo range made from the measured ratings.
+// UCI mode, from the engine's table.
 std::string usage() {
-    const std::string eloRange = std::to_string(UCI_ELO_MIN) + " to " + std::to_string(LEVEL_ELO[LEVEL_COUNT - 1]);
     return "velkaris-cli: the rules core and the bot of Velkaris from the command line.\n"
            "\n"
            "Usage:\n"
@@ -59,21 +58,8 @@ std::string usage() {
            "      The bot as a UCI engine on standard input and output, for chess\n"
            "      programs, the same as velkaris-engine. It plays either colour and\n"
            "      keeps the game by standard rules (en passant, under-promotion).\n"
-           "      Its options:\n"
-           "        Level              0, 1 or 2; 2, full strength, by default\n"
-           "        UCI_LimitStrength  true or false (the default): when true,\n"
-           "                           UCI_Elo sets the strength instead of Level\n"
-           "        UCI_Elo            " +
-           eloRange +
-           ": the levels' measured ratings,\n"
-           "                           and between two of them each move from the\n"
-           "                           one or the other, drawn with a chance that\n"
-           "                           rises with the rating\n"
-           "        UCI_AnalyseMode    true or false (the default): when true,\n"
-           "                           go infinite searches at full strength\n"
-           "        Seed               of the random draws: a number 0 to\n"
-           "                           4294967295, or clock (the default)\n"
-           "        Ponder             accepted, and changes nothing\n"
+           "      Its options:\n" +
+           optionsHelp(8) +
            "  velkaris-cli --version\n"
            "      \"velkaris-cli <version>\", the version of this build of Velkaris.\n"
            "  velkaris-cli --help (or -h, or help)\n"

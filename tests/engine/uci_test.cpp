@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,13 @@ StdPos stdFen(const std::string& fen) {
     return s;
 }
 
+// sameWordForTest compares two words without regard to ASCII case.
+bool sameWordForTest(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 TEST(Uci, Handshake) {
     const std::string out = session({"uci", "isready"});
     EXPECT_EQ(out.substr(0, out.find('\n')), std::string("id name Velkaris ") + VELKARIS_VERSION);
@@ -71,6 +79,30 @@ TEST(Uci, Handshake) {
     EXPECT_NE(out.find("\noption name UCI_AnalyseMode type check default false\n"), std::string::npos);
     EXPECT_NE(out.find("\noption name Seed type string default clock\n"), std::string::npos);
     EXPECT_NE(out.find("\nuciok\nreadyok\n"), std::string::npos) << out;
+}
+
+// Each option of the table is set by its name, in any case, and sets its
+// own value alone; `uci` lists the table, each line with a new session's value.
+TEST(Uci, EachOptionSetsItsOwnValue) {
+    const std::pair<const char*, const char*> CASES[] = {
+        {"level", "0"}, {"UCI_LIMITSTRENGTH", "true"}, {"uci_elo", "300"}, {"Uci_AnalyseMode", "true"}};
+    const UciEngine fresh = newUciEngine();
+    for (const auto& [name, value] : CASES) {
+        UciEngine e = newUciEngine();
+        EXPECT_EQ(session(e, {std::string("setoption name ") + name + " value " + value}), "") << name;
+        int changed = 0;
+        for (const UciOption& o : UCI_OPTIONS) {
+            if (o.get(e) == o.get(fresh)) continue;
+            ++changed;
+            EXPECT_TRUE(sameWordForTest(o.name, name)) << name << " changed " << o.name;
+            EXPECT_EQ(o.get(e), value) << o.name;
+        }
+        EXPECT_EQ(changed, 1) << name;
+    }
+    std::string listed;
+    for (const UciOption& o : UCI_OPTIONS) listed += optionLine(o) + "\n";
+    const std::string out = session({"uci"});
+    EXPECT_NE(out.find("\n" + listed + "uciok\n"), std::string::npos) << out;
 }
 
 // Black's reply is chooseBotMove's with the same seed; White's is the

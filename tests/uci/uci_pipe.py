@@ -222,6 +222,18 @@ def check_session(argv, timeout, startup):
             e.proc.wait()
 
 
+def option_summaries(uci_answer):
+    """{name: "spin, 0 to 2, default 2"} for each option line of a `uci`
+    answer: the type, a spin's range and the default, as the docs give them."""
+    found = {}
+    for line in uci_answer.splitlines():
+        m = re.match(r"^option name (\S+) type (\w+) default (\S+)(?: min (-?\d+) max (-?\d+))?$", line)
+        if m:
+            name, kind, default, lo, hi = m.groups()
+            found[name] = f"{kind}, {lo} to {hi}, default {default}" if kind == "spin" else f"{kind}, default {default}"
+    return found
+
+
 def check_arguments(argv, version, timeout):
     def run(*args):
         try:
@@ -236,12 +248,15 @@ def check_arguments(argv, version, timeout):
     code, out, err = run("--help")
     if code != 0 or b"UCI" not in out or b"\r" in out:
         raise Failure(f"--help gave status {code} and {out[:80]!r}")
-    # The UCI_Elo range that --help gives is the option's, as `uci` lists it.
+    # Every option that `uci` lists, --help gives with its type, range and
+    # default as `uci` has them: both come from the engine's one table.
     session = subprocess.run(argv, input=b"uci\nquit\n", capture_output=True, timeout=timeout).stdout
-    listed = re.search(rb"option name UCI_Elo type spin default -?\d+ min (-?\d+) max (-?\d+)", session)
-    told = re.search(rb"UCI_Elo\s+\((-?\d+) to (-?\d+)\)", out)
-    if not listed or not told or listed.groups() != told.groups():
-        raise Failure(f"--help's UCI_Elo range {told and told.groups()} is not the option's {listed and listed.groups()}")
+    options = option_summaries(session.decode())
+    if len(options) < 2:
+        raise Failure(f"`uci` listed the options {options}")
+    for name, summary in options.items():
+        if f"  {name} ({summary})\n".encode() not in out:
+            raise Failure(f"--help does not give '{name} ({summary})', the option as `uci` lists it")
     for bad in ("uci", "--level=2", "\u00e9"):
         code, out, err = run(bad)
         if code != 2 or out or b"velkaris-engine: unexpected argument" not in err:
