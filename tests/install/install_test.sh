@@ -5,8 +5,9 @@
 # a UCI session and --help; the plugin file of xboard's -autoInstall,
 # DATAROOTDIR/games/plugins/uci/velkaris-engine.eng, whose command starts
 # that engine; and the manual pages in MANDIR/man6, rendered by groff without
-# a warning, the engine's describing every option that the engine lists and
-# velkaris-cli's every command that its --help lists. Without groff, all else
+# a warning, both giving every option that the engine lists with its type,
+# range and default as listed, and velkaris-cli's every command that its
+# --help lists. Without groff, all else
 # checked and passed, it exits 77, which CTest counts as a skip.
 set -uo pipefail
 [ $# -eq 5 ] || { echo "usage: install_test.sh CMAKE BUILD BINDIR MANDIR DATAROOTDIR" >&2; exit 2; }
@@ -89,13 +90,22 @@ for file in "$page" "$clipage"; do
   [ -s "$work/groff.err" ] && fail "groff's warnings on $file:
 $(cat "$work/groff.err")"
 done
-if [ -f "$page" ]; then
-  # Each option that `uci` lists has its own entry, a tagged paragraph.
-  for option in $(sed -n 's/^option name \([^ ]*\) type .*/\1/p' "$work/session"); do
-    grep -q "^\.BR $option " "$page" || fail "the manual page has no entry '.BR $option ...' for the option $option"
+# Each option that `uci` lists, both pages give with its type, range and
+# default as `uci` has them (the engine's one table of options): the
+# engine's page as the tag of its entry, velkaris-cli's in its list,
+# '.BR Level " (spin, 0 to 2, default 2)"', a hyphen written \-.
+summaries=$(sed -n -e 's/^option name \([^ ]*\) type spin default \([^ ]*\) min \([^ ]*\) max \([^ ]*\)$/\1 " (spin, \3 to \4, default \2)"/p' \
+  -e 's/^option name \([^ ]*\) type \([a-z]*\) default \([^ ]*\)$/\1 " (\2, default \3)"/p' "$work/session" | sed 's/-/\\-/g')
+[ "$(grep -c '^option name ' "$work/session")" -eq "$(grep -c . <<<"$summaries")" ] ||
+  fail "not every option line of the session could be read: $(grep '^option name ' "$work/session")"
+grep -q '^option name ' "$work/session" || fail "the session listed no options"
+while IFS= read -r summary; do
+  [ -n "$summary" ] || continue
+  for file in "$page" "$clipage"; do
+    [ -f "$file" ] || continue
+    grep -qxF ".BR $summary" "$file" || fail "$(basename "$file") has no line '.BR $summary', the option as uci lists it"
   done
-  grep -q '^option name ' "$work/session" || fail "the session listed no options"
-fi
+done <<<"$summaries"
 
 [ $fails -eq 0 ] || exit 1
 options=$(sed -n 's/^option name \([^ ]*\) type .*/\1/p' "$work/session" | paste -sd, -)
