@@ -42,7 +42,9 @@ static_assert(UCI_ELO_MIN > LEVEL_ELO[0] && UCI_ELO_MIN < LEVEL_ELO[1], "UCI_Elo
 // quarters of the gap from level k to k + 1 (0 at level k's rating, 1000
 // at k + 1's), linear between them. Calibrated by matches
 // (scripts/strength.sh), so that a setting's measured rating is near the
-// setting; the levels' moves themselves are the game's.
+// setting: the table "The blend's chances" of docs/strength.md, which a
+// test reads, so a new calibration must be copied here. The levels' moves
+// themselves are the game's.
 constexpr int BLEND_POINTS = 5;
 constexpr int BLEND_CHANCE[LEVEL_COUNT - 1][BLEND_POINTS] = {
     {0, 326, 628, 840, 1000},

@@ -174,6 +174,22 @@ RATED_SETS = ("named", "balanced")  # the sets whose games the levels' ratings a
 LEVELS = ("L0", "L1", "L2")
 
 
+def kept_section(path, heading):
+    """The lines of path's section under heading, up to the next section,
+    as they stand: a record that no run of this script measures (the
+    blend's calibration, which engine/uci.h's BLEND_CHANCE copies)."""
+    try:
+        with open(path) as f:
+            lines = f.read().split("\n")
+    except FileNotFoundError:
+        return []
+    if heading not in lines:
+        return []
+    a = lines.index(heading)
+    b = next((i for i in range(a + 1, len(lines)) if lines[i].startswith("## ")), len(lines))
+    return lines[a:b]
+
+
 def level_elo():
     """LEVEL_ELO of engine/uci.h: the levels' ratings that UCI_Elo is made of."""
     with open(os.path.join(ROOT, "engine", "uci.h")) as f:
@@ -577,6 +593,7 @@ def report(s, players, elos, openings, elapsed, played, kept, args, errors):
         L.append("")
         L.append(f"The measured ratings are {'' if ordered else 'not '}in the order of the settings.")
         L.append("")
+    L += kept_section(os.path.join(args.out, "strength.md"), "## The blend's chances")
     L.append("## Against Stockfish: the opening sets, the anchor and the clock")
     L.append("")
     L.append(f"The same pairings from the {len(openings['named'])} short named lines of `tests/uci/openings.txt` "

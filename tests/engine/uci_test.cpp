@@ -527,6 +527,59 @@ TEST(Uci, BlendDrawsBothLevelsMovesFromTheSeed) {
     EXPECT_NE(low.find("this one is level 1's"), std::string::npos);
 }
 
+// Near either end of each gap, far from a half, the share of the stronger
+// level's move is the blend's chance, not one less the chance: the draw
+// gives the stronger level the chance and the weaker the rest. After e2e4
+// level 2 plays d7d5, level 1 e7e5, and level 0 d7d5 when it searches and
+// any of the 20 moves at random (half of the time): so between levels 0
+// and 1 e7e5 comes with the chance and with a 40th of the rest.
+TEST(Uci, BlendGivesTheStrongerLevelItsChance) {
+    const int low = LEVEL_ELO[1] - LEVEL_ELO[0], high = LEVEL_ELO[2] - LEVEL_ELO[1];
+    struct Case {
+        int elo;
+        const char* stronger;  // the stronger level's move
+        double otherwise;      // the share of that move among the weaker level's
+    };
+    const Case CASES[] = {
+        {UCI_ELO_MIN, "e7e5", 1.0 / 40},
+        {LEVEL_ELO[1] - low / 12, "e7e5", 1.0 / 40},
+        {LEVEL_ELO[1] + high / 12, "d7d5", 0},
+        {LEVEL_ELO[2] - high / 12, "d7d5", 0},
+    };
+    constexpr int GOES = 400;
+    for (const Case& c : CASES) {
+        SCOPED_TRACE("UCI_Elo " + std::to_string(c.elo));
+        const double chance = static_cast<double>(eloBlend(c.elo).chance) / BLEND_ONE;
+        ASSERT_TRUE(chance < 0.2 || chance > 0.8) << chance << ": too near a half to tell the levels apart";
+        std::vector<std::string> lines = {"setoption name Seed value 11", LIMIT, eloOption(c.elo),
+                                          "position startpos moves e2e4"};
+        for (int i = 0; i < GOES; ++i) lines.push_back("go");
+        const std::string out = session(lines);
+        int strong = 0;
+        for (std::size_t at = 0; (at = out.find("bestmove ", at)) != std::string::npos; at += 9)
+            strong += out.compare(at + 9, 4, c.stronger) == 0;
+        // Within 4.5 standard deviations of the binomial count.
+        const double p = chance + (1 - chance) * c.otherwise, sd = std::sqrt(GOES * p * (1 - p));
+        EXPECT_NEAR(strong, GOES * p, 4.5 * sd) << "chance " << chance;
+    }
+}
+
+// The blend's info string, exactly, at a rating half way between levels 0
+// and 1, where the chance is BLEND_CHANCE's own point: its thousandths as a
+// percentage with one decimal.
+TEST(Uci, BlendSaysItsChance) {
+    ASSERT_EQ((LEVEL_ELO[1] - LEVEL_ELO[0]) % 2, 0) << "take another rating: the half way is no whole number";
+    const int elo = (LEVEL_ELO[0] + LEVEL_ELO[1]) / 2, point = BLEND_CHANCE[0][BLEND_POINTS / 2];
+    const std::string out =
+        session({"setoption name Seed value 1", LIMIT, eloOption(elo), "position startpos moves e2e4", "go"});
+    const std::string said = out.substr(0, out.find('\n'));
+    const std::string level = said.substr(said.size() - 3, 1);
+    EXPECT_EQ(said, "info string UCI_Elo " + std::to_string(elo) + " plays level 1's move with chance " +
+                        std::to_string(point / 10) + "." + std::to_string(point % 10) +
+                        " %, else level 0's; this one is level " + level + "'s");
+    EXPECT_TRUE(level == "0" || level == "1") << said;
+}
+
 // The engine plays the moves it played before its reports and its options'
 // reading were changed: every level, and UCI_Elo from 0 up, at three seeds
 // (tests/engine/uci_series.h). The series drawn from rand() hold for the GNU
@@ -706,6 +759,33 @@ TEST(Uci, LevelRatingsAreTheMeasuredOnes) {
         EXPECT_EQ(found[level], 1) << "rows of level " << level;
         EXPECT_EQ(rating[level], LEVEL_ELO[level]) << "level " << level << " in docs/strength.md";
     }
+}
+
+// The blend's chances are the calibration's, as docs/strength.md records
+// them in its section "The blend's chances" ("| level 0 and level 1 | 0 |
+// 326 | 628 | 840 | 1000 |"), one row for each gap.
+TEST(Uci, BlendChancesAreTheCalibratedOnes) {
+    std::FILE* f = std::fopen(VELKARIS_STRENGTH_DOC, "r");
+    ASSERT_NE(f, nullptr) << VELKARIS_STRENGTH_DOC;
+    std::vector<int> found(LEVEL_COUNT - 1, 0);
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, f)) {
+        int weaker = 0, stronger = 0, used = 0;
+        if (std::sscanf(buf, "| level %d and level %d |%n", &weaker, &stronger, &used) != 2 || used == 0) continue;
+        ASSERT_TRUE(weaker >= 0 && weaker + 1 < LEVEL_COUNT && stronger == weaker + 1) << buf;
+        ++found[weaker];
+        const char* at = buf + used;
+        for (int q = 0; q < BLEND_POINTS; ++q) {
+            int chance = -1, step = 0;
+            ASSERT_EQ(std::sscanf(at, " %d |%n", &chance, &step), 1) << "point " << q << " of " << buf;
+            at += step;
+            EXPECT_EQ(BLEND_CHANCE[weaker][q], chance) << "level " << weaker << " and " << stronger << ", point " << q;
+        }
+        EXPECT_STREQ(at, "\n") << "more points than BLEND_POINTS in " << buf;
+    }
+    std::fclose(f);
+    for (int k = 0; k + 1 < LEVEL_COUNT; ++k)
+        EXPECT_EQ(found[k], 1) << "rows of levels " << k << " and " << k + 1 << " in docs/strength.md";
 }
 
 TEST(Uci, ProgramLoopAnswersEachLineAndStopsAtQuitOrTheEnd) {
