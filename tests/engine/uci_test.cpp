@@ -711,8 +711,8 @@ TEST(Uci, AnalyseModeSearchesAtFullStrength) {
         {{LIMIT, eloOption(UCI_ELO_MIN)}, "go infinite", lowest},
         {{levelOption(0), analyse, "setoption name UCI_AnalyseMode value false"}, "go infinite", {levelOption(0)}},
     };
-    const auto played = [&](const std::vector<std::string>& options, const char* go) {
-        std::vector<std::string> lines = {"setoption name Seed value 2"};
+    const auto played = [&](const std::vector<std::string>& options, const char* go, int seed) {
+        std::vector<std::string> lines = {"setoption name Seed value " + std::to_string(seed)};
         lines.insert(lines.end(), options.begin(), options.end());
         lines.push_back(position);
         lines.push_back(go);
@@ -722,12 +722,15 @@ TEST(Uci, AnalyseModeSearchesAtFullStrength) {
     for (const Case& c : CASES) {
         std::string trace = std::string(c.go) + " after ";
         for (const std::string& o : c.options) trace += o + "; ";
+        // A seed with which the weaker setting plays another move than the
+        // strongest level's, when it is a weaker setting.
+        int seed = 1;
+        while (!c.playsAs.empty() && seed < 100 && lastBest(session(played(c.playsAs, "go", seed))) == strongest)
+            ++seed;
+        ASSERT_LT(seed, 100) << trace << "no seed draws a weaker move";
         UciEngine e = newUciEngine();
-        const std::string held = session(e, played(c.options, c.go));
-        const std::string want = session(played(c.playsAs, "go"));
-        if (!c.playsAs.empty()) {
-            ASSERT_NE(lastBest(want), strongest) << "the seed draws the strongest move for the weaker setting";
-        }
+        const std::string held = session(e, played(c.options, c.go, seed));
+        const std::string want = session(played(c.playsAs, "go", seed));
         const std::string out = held + session(e, {std::string(c.go) == "go ponder" ? "ponderhit" : "stop"});
         EXPECT_EQ(out, want) << trace;
         if (std::string(c.go) != "go") {
