@@ -2,7 +2,9 @@
 // (Black) or the bot's own on the mirrored board (White), always legal in
 // standard chess; its scores are the mover's; it holds a bestmove only for
 // infinite and ponder; it plays at full strength unless limited, then as
-// UCI_Elo's blend of two levels, and analyses at full strength; bad input
+// UCI_Elo's blend of two levels, and analyses at full strength; its info
+// lines are the strongest level's search, then the move played's when it is
+// another; its moves are those recorded before that change; bad input
 // gets an info string and changes nothing, but that a `position` command
 // keeps its moves before a bad one.
 #include <gtest/gtest.h>
