@@ -72,6 +72,13 @@ def expected(ri, rj):
     return 1 / (1 + 10 ** ((rj - ri) / 400))
 
 
+def log_expected(ri, rj):
+    """log(expected(ri, rj)), finite however far apart the two are (where
+    1 - expected would round to 0): -log(1 + e^z), z = C (rj - ri)."""
+    z = C * (rj - ri)
+    return -(z + math.log1p(math.exp(-z))) if z > 0 else -math.log1p(math.exp(z))
+
+
 def fit_ratings(players, anchor, anchor_rating, table):
     """Maximum likelihood ratings of the logistic (Elo) model: player i
     scores against j with probability 1 / (1 + 10^((Rj - Ri)/400)), each
@@ -142,7 +149,7 @@ def lr_bound(opponents, side):
     against opponents [(rating, games)]: the rating where the likelihood
     of that record is exp(-1.92), its supremum being 1."""
     def loglik(x):
-        return sum(n * math.log(1 - expected(x, rj) if side == "low" else expected(x, rj))
+        return sum(n * (log_expected(rj, x) if side == "low" else log_expected(x, rj))
                    for rj, n in opponents)
     lo, hi = -6000.0, 8000.0
     for _ in range(200):
@@ -476,10 +483,13 @@ def game_pgn(rec, players, openings, round_no, event=EVENT):
 
 
 def write_record(recs, players, openings, path):
-    """The games as PGN, gzip-compressed without a name or time; a game's
-    Round is its own (a game read or replayed) or its place here."""
-    text = "".join(game_pgn(r, players, openings, r.get("round") or k + 1, r.get("event") or EVENT)
-                   for k, r in enumerate(recs))
+    """The games as PGN, gzip-compressed without a name or time. A game
+    keeps its Round (one read from a record, or replayed: its row in the
+    old record); a new game's counts on from the highest kept."""
+    rounds = [int(r["round"]) for r in recs if r.get("round")]
+    new = iter(range(max(rounds, default=0) + 1, max(rounds, default=0) + len(recs) + 1))
+    text = "".join(game_pgn(r, players, openings, r.get("round") or next(new), r.get("event") or EVENT)
+                   for r in recs)
     with open(path, "wb") as f:
         f.write(gzip.compress(text.encode("utf-8"), compresslevel=9, mtime=0))
 
@@ -786,6 +796,9 @@ def main():
     run_games(players, openings, args.jobs, sched.next_job, record, progress)
     elapsed = time.monotonic() - t0
     played = sum(len(v) for v in sched.done.values()) - len(kept)
+    # The games first, so that they are kept whatever befalls the report.
+    os.makedirs(args.out, exist_ok=True)
+    write_record(kept_records(sched), players, openings, path)
     report(sched, players, elos, openings, elapsed, played, len(kept), args, errors)
     if os.path.exists(path + ".part"):
         os.remove(path + ".part")
@@ -879,7 +892,6 @@ def report(s, players, elos, openings, elapsed, played, kept, args, errors):
     L.append(METHOD.format(base=BASE_MS / 1000, inc=INC_MS / 1000, sbase=SHORT_BASE_MS / 1000,
                            sinc=SHORT_INC_MS / 1000, cap=MOVE_CAP, n_named=len(openings["named"]),
                            n_bal=len(openings[RATED_SET]), min_elo=players.min_elo))
-    L.append("")
     L.append(RECORD_TEXT)
     md = "\n".join(L) + "\n"
     os.makedirs(args.out, exist_ok=True)
@@ -887,7 +899,6 @@ def report(s, players, elos, openings, elapsed, played, kept, args, errors):
         f.write(md)
     with open(os.path.join(args.out, "strength.svg"), "w") as f:
         f.write(svg(ratings, players, settings))
-    write_record(kept_records(s), players, openings, os.path.join(args.out, RECORD))
     print(md)
 
 

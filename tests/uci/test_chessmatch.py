@@ -260,6 +260,10 @@ class Statistics(unittest.TestCase):
         # At the bound, the chance of 50 losses in 50 games is exp(-1.92).
         self.assertAlmostEqual(50 * math.log(1 - strength.expected(hi, b)), -1.92, places=2)
         self.assertLess(hi, b)
+        # However far the opponents are (a fit that ran away on a few
+        # games), the bound is a number, not a logarithm of 0.
+        self.assertLessEqual(strength.lr_bound([(-6000, 3)], "low")[2], -5999)
+        self.assertGreaterEqual(strength.lr_bound([(8000, 3)], "high")[1], 7999)
 
     def test_one_rating_against_fixed_opponents(self):
         # A UCI_Elo setting between two levels held at their ratings: its
@@ -338,11 +342,23 @@ class StrengthRecord(unittest.TestCase):
             strength.write_record(recs, self.players, openings, path)
             with open(path, "rb") as f:
                 self.assertEqual(f.read(), self.raw)
+            # New games beside kept ones count on from the highest Round.
+            first = [dict(r) for r in recs[:3]]
+            for r in first[1:]:
+                r["round"] = None
+            strength.write_record(first, self.players, openings, path)
+            top = int(first[0]["round"])
+            self.assertEqual([g["tags"]["Round"] for g in strength.read_pgn_file(path)],
+                             [str(top), str(top + 1), str(top + 2)])
 
     def test_ratings_from_the_records_alone(self):
-        # The levels' ratings in docs/strength.md are the old record's fit.
+        # The Ratings table of docs/strength.md is the fit of its record:
+        # the PGN's when it holds the games against Stockfish, else the
+        # old CSV's.
         elos = strength.level_elo()
-        old = strength.ratings_of_record(OLD_RECORD, elos)
+        new = strength.ratings_of_record(RECORD, elos)
+        held = "held at `LEVEL_ELO`" in new
+        old = strength.ratings_of_record(OLD_RECORD, elos) if held else new
         with open(os.path.join(DOCS, "strength.md")) as f:
             doc = f.read()
 
@@ -352,17 +368,16 @@ class StrengthRecord(unittest.TestCase):
                     and not line.startswith("| UCI_Elo |")]
 
         self.assertEqual(table(doc, "## Ratings\n"), table(old, "## Ratings\n"))
-        # The PGN holds the bot's own games of that record, the same games:
-        # each UCI_Elo setting's rating from it is the old record's within
-        # the levels' rounding to LEVEL_ELO, from the same number of games.
-        new = strength.ratings_of_record(RECORD, elos)
-        self.assertIn("held at `LEVEL_ELO`", new)
-        rows_old = [r.split(" | ") for r in table(old, "## UCI_Elo between the levels\n")]
-        rows_new = [r.split(" | ") for r in table(new, "## UCI_Elo between the levels\n")]
-        self.assertEqual([r[:2] for r in rows_new], [r[:2] for r in rows_old])
-        self.assertGreaterEqual(len(rows_new), 2)
-        for a, b in zip(rows_old, rows_new):
-            self.assertAlmostEqual(float(a[2].split()[0]), float(b[2].split()[0]), delta=1, msg=a[0])
+        if held:
+            # The PGN holds the bot's own games of the CSV, the same games:
+            # each UCI_Elo setting's rating from it is the CSV's within the
+            # levels' rounding to LEVEL_ELO, from the same number of games.
+            rows_old = [r.split(" | ") for r in table(old, "## UCI_Elo between the levels\n")]
+            rows_new = [r.split(" | ") for r in table(new, "## UCI_Elo between the levels\n")]
+            self.assertEqual([r[:2] for r in rows_new], [r[:2] for r in rows_old])
+            self.assertGreaterEqual(len(rows_new), 2)
+            for a, b in zip(rows_old, rows_new):
+                self.assertAlmostEqual(float(a[2].split()[0]), float(b[2].split()[0]), delta=1, msg=a[0])
 
     def test_names_and_terminations(self):
         p = strength.Players(None, None, 1350)
