@@ -424,7 +424,6 @@ def interval_text(e, lo, hi, signed=True):
 # (--replay): the bot's games against itself, which its seeds decide.
 RECORD = "strength-games.pgn.gz"
 OLD_RECORD = "strength-games.csv"
-CSV_FIELDS = ["white", "black", "set", "opening", "seed", "result", "reason", "plies"]
 EVENT = "Velkaris strength measurement"
 
 
@@ -500,13 +499,17 @@ def read_pgn_file(path):
         return cm.read_pgn(f.read())
 
 
-def record_players(games):
-    """Players without programs, on the anchor's UCI_Elo found in the record."""
-    elos = {int(m.group(1)) for g in games for side in ("White", "Black")
-            for m in [re.match(r"^Stockfish UCI_Elo (\d+)", g["tags"][side])] if m}
+def record_players(names):
+    """Players without programs, on the anchor's UCI_Elo that the players'
+    names in a record show."""
+    elos = {int(m.group(1)) for n in names for m in [re.match(r"^Stockfish UCI_Elo (\d+)", n)] if m}
     if len(elos) > 1:
         raise ValueError(f"the record holds Stockfish at several lowest UCI_Elo settings: {sorted(elos)}")
     return Players(None, None, elos.pop() if elos else None)
+
+
+def pgn_names(games):
+    return {g["tags"][side] for g in games for side in ("White", "Black")}
 
 
 def records_of_pgn(games, players):
@@ -531,12 +534,10 @@ def load_record(path):
     """(players, records) of a record alone: the PGN, or the old CSV."""
     if path.endswith(".csv"):
         with open(path, newline="") as f:
-            names = {row[k] for row in csv.DictReader(f) for k in ("white", "black")}
-        elos = {int(m.group(1)) for n in names for m in [re.match(r"^Stockfish UCI_Elo (\d+)", n)] if m}
-        players = Players(None, None, elos.pop() if elos else None)
+            players = record_players({row[k] for row in csv.DictReader(f) for k in ("white", "black")})
         return players, read_games(path, players)
     games = read_pgn_file(path)
-    players = record_players(games)
+    players = record_players(pgn_names(games))
     return players, records_of_pgn(games, players)
 
 

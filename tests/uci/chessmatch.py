@@ -17,8 +17,9 @@ measurement (scripts/strength.py). Standard library only.
   (`go perft 1`), the FEN and the checkers (`d`). Both commands are
   Stockfish's debugging aids, not UCI: their lines are checked for the
   shape Stockfish 15.1 prints, and any other shape is a RefereeError.
-- san / pgn_game / read_pgn: moves in standard algebraic notation, and
-  games in PGN, written and read back.
+- san_base, check_sign, move_of_san: moves in standard algebraic notation
+  (SAN), written and read; pgn_game, read_pgn, replay_pgn: games in PGN,
+  written, read and played again through the referee.
 - Game: one game's moves and positions, and its end by the standard rules:
   checkmate, stalemate, threefold repetition, the fifty-move rule,
   insufficient material, and a move cap.

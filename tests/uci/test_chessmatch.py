@@ -293,7 +293,7 @@ class StrengthRecord(unittest.TestCase):
         with open(RECORD, "rb") as f:
             cls.raw = f.read()
         cls.games = strength.read_pgn_file(RECORD)
-        cls.players = strength.record_players(cls.games)
+        cls.players = strength.record_players(strength.pgn_names(cls.games))
 
     def test_games_replay_legally_to_their_recorded_results(self):
         # The first game of each pairing and of each way a game ends.
