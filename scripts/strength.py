@@ -1015,7 +1015,7 @@ RECORD_TEXT = """\
 Every game is in `strength-games.pgn.gz`, with its moves: standard PGN,
 gzip-compressed without a name or time in its header (as `gzip -n`), so
 that the same games give the same bytes. `zcat` it for any PGN tool
-(BayesElo and Ordo read it; Debian 12 packages neither, so the fit here is
+(BayesElo and Ordo read PGN; Debian 12 packages neither, so the fit here is
 the script's own). Each game has the Seven Tag Roster (`Date` the day it
 was played, `White` and `Black` the players' names of the tables above);
 `WhiteEngine` and `BlackEngine`, each program's `id name`;
