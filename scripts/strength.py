@@ -1,6 +1,13 @@
 #!/usr/bin/env python3
 """strength.py: how strong the bot's three levels are, in Elo, measured in
 games against Stockfish at its weakest settings and against each other.
+
+The project's own match runner and rating fit on purpose: Debian 12
+packages no cutechess (or other match manager), no ordo or bayeselo and no
+python-chess, and the measurement uses nothing beyond Debian's packages.
+Do not replace it with an outside tool. Its record, strength-games.pgn.gz,
+is standard PGN, so that such tools can check the fit where they exist.
+
 Run by scripts/strength.sh, which installs what it needs and builds
 velkaris-cli; see docs/strength.md for the method and the last results.
 
@@ -17,6 +24,7 @@ the move cap. Level 0 draws its random moves from a Seed set per game.
 
 import argparse
 import csv
+import gzip
 import math
 import os
 import re
@@ -62,6 +70,13 @@ def pairing_interval(w, d, l):
 
 def expected(ri, rj):
     return 1 / (1 + 10 ** ((rj - ri) / 400))
+
+
+def log_expected(ri, rj):
+    """log(expected(ri, rj)), finite however far apart the two are (where
+    1 - expected would round to 0): -log(1 + e^z), z = C (rj - ri)."""
+    z = C * (rj - ri)
+    return -(z + math.log1p(math.exp(-z))) if z > 0 else -math.log1p(math.exp(z))
 
 
 def fit_ratings(players, anchor, anchor_rating, table):
@@ -134,7 +149,7 @@ def lr_bound(opponents, side):
     against opponents [(rating, games)]: the rating where the likelihood
     of that record is exp(-1.92), its supremum being 1."""
     def loglik(x):
-        return sum(n * math.log(1 - expected(x, rj) if side == "low" else expected(x, rj))
+        return sum(n * (log_expected(rj, x) if side == "low" else log_expected(x, rj))
                    for rj, n in opponents)
     lo, hi = -6000.0, 8000.0
     for _ in range(200):
@@ -198,13 +213,46 @@ def level_elo():
 
 
 class Players:
-    def __init__(self, cli, stockfish):
+    """The players by id (L0-L2 the levels, E<n> the bot at UCI_Elo n, SFE,
+    SFS and SFF Stockfish), with their names and settings. Without programs
+    (cli and stockfish None) only names and settings, for reading a record."""
+
+    def __init__(self, cli, stockfish, min_elo=None):
         self.cli = cli
         self.stockfish = stockfish
-        probe = cm.UciEngine([stockfish], "stockfish")
-        self.sf_name = probe.id_name
-        self.min_elo = probe.option_range("UCI_Elo")[0]
-        probe.close()
+        self.sf_name = self.bot_name = None
+        self.min_elo = min_elo
+        if stockfish:
+            probe = cm.UciEngine([stockfish], "stockfish")
+            self.sf_name = probe.id_name
+            self.min_elo = probe.option_range("UCI_Elo")[0]
+            probe.close()
+        if cli:
+            probe = cm.UciEngine([cli, "uci"], "velkaris-cli uci")
+            self.bot_name = probe.id_name
+            probe.close()
+
+    def settings(self, pid, seed):
+        """The options a player is started with, in the order they are set."""
+        if pid.startswith("L"):
+            return {"Level": pid[1], "Seed": seed}
+        if pid.startswith("E"):
+            return {"UCI_LimitStrength": "true", "UCI_Elo": pid[1:], "Seed": seed}
+        if pid in ("SFE", "SFF"):
+            return {"UCI_LimitStrength": "true", "UCI_Elo": self.min_elo}
+        return {"Skill Level": 0}
+
+    def pid(self, name):
+        """The id of a player's name (the inverse of name)."""
+        m = re.match(r"^Stockfish UCI_Elo (\d+)( at .*)?$", name)
+        if m:
+            return "SFF" if m.group(2) else "SFE"
+        if name == "Stockfish Skill Level 0":
+            return "SFS"
+        m = re.match(r"^(level|UCI_Elo) (-?\d+)$", name)
+        if not m:
+            raise ValueError(f"not a player of this measurement: {name!r}")
+        return ("L" if m.group(1) == "level" else "E") + m.group(2)
 
     def name(self, pid):
         fixed = {"L0": "level 0", "L1": "level 1", "L2": "level 2",
@@ -212,20 +260,19 @@ class Players:
                  "SFF": f"Stockfish UCI_Elo {self.min_elo} at {SHORT_BASE_MS / 1000:g} s + {SHORT_INC_MS / 1000:g} s"}
         return fixed.get(pid) or f"UCI_Elo {pid[1:]}"
 
+    def engine_name(self, pid):
+        """The program behind a player, as its `id name` says."""
+        return (self.sf_name if pid.startswith("SF") else self.bot_name) or "?"
+
     def start(self, pid, seed):
-        if pid.startswith("L"):
-            opts = {"Level": pid[1], "Seed": seed}
-        elif pid.startswith("E"):
-            opts = {"UCI_LimitStrength": "true", "UCI_Elo": pid[1:], "Seed": seed}
-        else:
-            opts = ({"UCI_LimitStrength": "true", "UCI_Elo": self.min_elo} if pid in ("SFE", "SFF")
-                    else {"Skill Level": 0})
+        opts = self.settings(pid, seed)
+        if pid.startswith("SF"):
             return cm.UciEngine([self.stockfish], self.name(pid), opts, timeout=15)
         return cm.UciEngine([self.cli, "uci"], self.name(pid), opts, timeout=15)
 
 
 def play_one(players, job, openings):
-    a, b, oset, white_is_a, oi, seed = job
+    a, b, oset, white_is_a, oi, seed = job[:6]
     wp, bp = (a, b) if white_is_a else (b, a)
     engines = []
     rec = {"white": wp, "black": bp, "set": oset, "opening": oi, "seed": seed}
@@ -242,10 +289,11 @@ def play_one(players, job, openings):
         clock = cm.Limits(base_ms=SHORT_BASE_MS if short else BASE_MS, inc_ms=SHORT_INC_MS if short else INC_MS)
         line = openings[oset][oi]
         name = f"{players.name(wp)} - {players.name(bp)}, {oset} opening {oi} ({line[0]}), seed {seed}"
+        rec["date"] = time.strftime("%Y.%m.%d", time.gmtime())
         g = cm.play_uci_game(referee, name, w, bl, {"w": clock, "b": clock}, opening=line[1], move_cap=MOVE_CAP)
-        rec.update(result=g.result, reason=g.reason, plies=len(g.moves), error="")
+        rec.update(result=g.result, reason=g.reason, plies=len(g.moves), sans=g.sans, error="")
     except cm.MatchError as e:
-        rec.update(result="", reason="", plies=0, error=str(e))
+        rec.update(result="", reason="", plies=0, sans=[], error=str(e))
     finally:
         for e in engines:
             e.close()
@@ -382,105 +430,131 @@ def interval_text(e, lo, hi, signed=True):
     return f"{f(e)} [{lo_t}, {hi_t}]"
 
 
-CSV_FIELDS = ["white", "black", "set", "opening", "seed", "result", "reason", "plies"]
+# ---- the record ------------------------------------------------------------
+
+# Every game of a run, with its moves, in standard PGN (gzip, written
+# without a name or time in its header, so that the same games give the
+# same bytes). The measurement that docs/strength.md reports was played
+# before its moves were kept: its games are in OLD_RECORD, a table without
+# moves, and RECORD holds those of its games that can be played again
+# (--replay): the bot's games against itself, which its seeds decide.
+RECORD = "strength-games.pgn.gz"
+OLD_RECORD = "strength-games.csv"
+EVENT = "Velkaris strength measurement"
 
 
 def read_games(path, players):
-    """The games of an earlier run from strength-games.csv, by player id."""
-    ids = {players.name(p): p for p in ("L0", "L1", "L2", "SFE", "SFS", "SFF")}
+    """The games of the old record, strength-games.csv, by player id. Its
+    set is named (tests/uci/openings.txt) or balanced
+    (openings-balanced.txt), its opening the line in that file counted
+    from 0 (comments left out), its seed White's (Black's is one more)."""
     out = []
     with open(path, newline="") as f:
         for row in csv.DictReader(f):
-            def pid(name):
-                return ids.get(name) or ("E" + name.split()[-1] if name.startswith("UCI_Elo") else name)
-            out.append({"white": pid(row["white"]), "black": pid(row["black"]), "set": row["set"],
-                        "opening": int(row["opening"]), "seed": int(row["seed"]), "result": row["result"],
-                        "reason": row["reason"], "plies": int(row["plies"]), "error": ""})
+            out.append({"white": players.pid(row["white"]), "black": players.pid(row["black"]),
+                        "set": row["set"], "opening": int(row["opening"]), "seed": int(row["seed"]),
+                        "result": row["result"], "reason": row["reason"], "plies": int(row["plies"]),
+                        "error": ""})
     return out
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--cli", required=True, help="velkaris-cli")
-    ap.add_argument("--stockfish", default=cm.find_program("stockfish"))
-    ap.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 2, help="games at once (one per core)")
-    ap.add_argument("--minutes", type=float, default=60, help="stop handing out games after this (60)")
-    ap.add_argument("--scale", type=float, default=1.0, help="play this share of every pairing's games (1)")
-    ap.add_argument("--only", choices=("all", "levels", "clock", "settings"), default="all",
-                    help="play only the levels' pairings, or only that against Stockfish on a short clock, "
-                         "or only the UCI_Elo settings' (all)")
-    ap.add_argument("--per-gap", type=int, default=3, help="UCI_Elo settings between two levels (3)")
-    ap.add_argument("--resume", action="store_true",
-                    help="keep the games of strength-games.csv in --out and play what the plan still lacks; "
-                         "with --only, that group's games are played afresh and the others' kept")
-    ap.add_argument("--first-seed", type=int, default=1000,
-                    help="the games' seeds count on from here, or from the last kept game's (1000)")
-    ap.add_argument("--out", default=os.path.join(ROOT, "docs"), help="where strength.md/.svg/-games.csv go")
-    args = ap.parse_args()
-    openings = {s: cm.load_openings(path) for s, path in SETS.items()}
-    players = Players(args.cli, args.stockfish)
-    elos = level_elo()
-    plan = [p for p in make_plan(elos, args.scale, args.per_gap)
-            if args.only == "all" or group(p) == args.only]
-    csv_path = os.path.join(args.out, "strength-games.csv")
-    kept = read_games(csv_path, players) if args.resume and os.path.exists(csv_path) else []
-    # The group played now starts afresh; the others' games are kept.
-    kept = [r for r in kept if args.only == "all" or group((r["white"], r["black"])) != args.only]
-    t0 = time.monotonic()
-    known = [(a, b, st) for a, b, st, _ in make_plan(elos, args.scale, args.per_gap)]
-    sched = Scheduler(openings, plan, t0 + args.minutes * 60, kept, args.first_seed, known)
-    errors = []
-    print(f"{players.sf_name}: lowest UCI_Elo {players.min_elo}; {args.jobs} games at once, "
-          f"up to {args.minutes:g} minutes; {len(kept)} games kept", flush=True)
-
-    def worker():
-        while True:
-            job = sched.next_job()
-            if job is None:
-                return
-            started = time.monotonic()
-            rec = play_one(players, job, openings)
-            rec["seconds"] = time.monotonic() - started
-            sched.record(rec)
-            if rec["error"]:
-                errors.append(rec["error"])
-                print(f"ERROR: {rec['error']}", flush=True)
-
-    last = [0.0]
-
-    def progress():
-        while any(t.is_alive() for t in threads):
-            time.sleep(5)
-            if time.monotonic() - last[0] > 60:
-                last[0] = time.monotonic()
-                n = sum(len(v) for v in sched.done.values()) - len(kept)
-                print(f"  {n} games, {(time.monotonic() - t0) / 60:.1f} min", flush=True)
-                write_games(sched, players, csv_path + ".part")
-
-    threads = [threading.Thread(target=worker) for _ in range(args.jobs)]
-    for t in threads:
-        t.start()
-    progress()
-    for t in threads:
-        t.join()
-    elapsed = time.monotonic() - t0
-    played = sum(len(v) for v in sched.done.values()) - len(kept)
-    report(sched, players, elos, openings, elapsed, played, len(kept), args, errors)
-    if os.path.exists(csv_path + ".part"):
-        os.remove(csv_path + ".part")
+def termination(reason):
+    """The PGN Termination tag's standard value for a reason the game ended."""
+    if reason == "loss on time":
+        return "time forfeit"
+    return "adjudication" if reason.startswith("move cap") else "normal"
 
 
-def write_games(s, players, path):
-    with s.lock:
-        recs = [r for p in s.done for r in s.done[p] if not r["error"]]
-    with open(path, "w", newline="") as f:
-        wr = csv.writer(f)
-        # set: named (tests/uci/openings.txt) or balanced (openings-balanced.txt);
-        # opening: its line in that file, counted from 0
-        wr.writerow(CSV_FIELDS)
-        for r in recs:
-            wr.writerow([players.name(r["white"]), players.name(r["black"]), r["set"], r["opening"], r["seed"],
-                         r["result"], r["reason"], r["plies"]])
+def time_control(pid_a, pid_b):
+    short = "SFF" in (pid_a, pid_b)
+    base, inc = (SHORT_BASE_MS, SHORT_INC_MS) if short else (BASE_MS, INC_MS)
+    return f"{base / 1000:g}+{inc / 1000:g}"
+
+
+def settings_text(opts):
+    return "; ".join(f"{k} {v}" for k, v in opts.items())
+
+
+def game_pgn(rec, players, openings, round_no, event=EVENT):
+    """One game of a run as PGN: the Seven Tag Roster, then each player's
+    program (its `id name`) and the options it was started with, the
+    clock, the opening (its set, its line there counted from 0, its name
+    and its plies, which are the first moves of the movetext), the plies,
+    the Termination tag; the reason the game ended is the comment before
+    the result."""
+    wp, bp, seed = rec["white"], rec["black"], rec["seed"]
+    name, moves = openings[rec["set"]][rec["opening"]]
+    tags = [("Event", event), ("Site", "?"), ("Date", rec.get("date") or "????.??.??"),
+            ("Round", round_no), ("White", players.name(wp)), ("Black", players.name(bp)),
+            ("Result", rec["result"]),
+            ("WhiteEngine", rec.get("white_engine") or players.engine_name(wp)),
+            ("WhiteSettings", settings_text(players.settings(wp, seed))),
+            ("BlackEngine", rec.get("black_engine") or players.engine_name(bp)),
+            ("BlackSettings", settings_text(players.settings(bp, seed + 1))),
+            ("TimeControl", time_control(wp, bp)), ("OpeningSet", rec["set"]),
+            ("OpeningIndex", rec["opening"]), ("Opening", name), ("OpeningPlies", len(moves)),
+            ("PlyCount", rec["plies"]), ("Termination", termination(rec["reason"]))]
+    return cm.pgn_game(tags, rec["sans"], rec["result"], rec["reason"])
+
+
+def write_record(recs, players, openings, path):
+    """The games as PGN, gzip-compressed without a name or time. A game
+    keeps its Round (one read from a record, or replayed: its row in the
+    old record); a new game's counts on from the highest kept."""
+    rounds = [int(r["round"]) for r in recs if r.get("round")]
+    new = iter(range(max(rounds, default=0) + 1, max(rounds, default=0) + len(recs) + 1))
+    text = "".join(game_pgn(r, players, openings, r.get("round") or next(new), r.get("event") or EVENT)
+                   for r in recs)
+    with open(path, "wb") as f:
+        f.write(gzip.compress(text.encode("utf-8"), compresslevel=9, mtime=0))
+
+
+def read_pgn_file(path):
+    opener = gzip.open if path.endswith(".gz") else open
+    with opener(path, "rt", encoding="utf-8") as f:
+        return cm.read_pgn(f.read())
+
+
+def record_players(names):
+    """Players without programs, on the anchor's UCI_Elo that the players'
+    names in a record show."""
+    elos = {int(m.group(1)) for n in names for m in [re.match(r"^Stockfish UCI_Elo (\d+)", n)] if m}
+    if len(elos) > 1:
+        raise ValueError(f"the record holds Stockfish at several lowest UCI_Elo settings: {sorted(elos)}")
+    return Players(None, None, elos.pop() if elos else None)
+
+
+def pgn_names(games):
+    return {g["tags"][side] for g in games for side in ("White", "Black")}
+
+
+def records_of_pgn(games, players):
+    """The read PGN games as the script's records (by player id)."""
+    out = []
+    for g in games:
+        t = g["tags"]
+        wp, bp = players.pid(t["White"]), players.pid(t["Black"])
+        seeds = {side: dict(o.rsplit(" ", 1) for o in t[f"{side}Settings"].split("; ")).get("Seed")
+                 for side in ("White", "Black")}
+        seed = int(seeds["White"]) if seeds["White"] else int(seeds["Black"]) - 1
+        reason = g["comments"][-1] if g["comments"] else ""
+        out.append({"white": wp, "black": bp, "set": t["OpeningSet"], "opening": int(t["OpeningIndex"]),
+                    "seed": seed, "result": t["Result"], "reason": reason, "plies": len(g["moves"]),
+                    "sans": g["moves"], "date": t["Date"], "white_engine": t.get("WhiteEngine"),
+                    "black_engine": t.get("BlackEngine"), "round": t["Round"], "event": t["Event"],
+                    "error": ""})
+    return out
+
+
+def load_record(path):
+    """(players, records) of a record alone: the PGN, or the old CSV."""
+    if path.endswith(".csv"):
+        with open(path, newline="") as f:
+            players = record_players({row[k] for row in csv.DictReader(f) for k in ("white", "black")})
+        return players, read_games(path, players)
+    games = read_pgn_file(path)
+    players = record_players(pgn_names(games))
+    return players, records_of_pgn(games, players)
 
 
 def score_table(s, sets):
@@ -496,19 +570,77 @@ def score_table(s, sets):
     return table
 
 
-def compute_ratings(s, players):
+def compute_ratings(s, players, elos):
     """The levels' and Stockfish's ratings, from their own games; then each
-    UCI_Elo setting's, from its games against the levels held at theirs."""
+    UCI_Elo setting's, from its games against the levels held at theirs.
+    A record without a game against the anchor (the bot's games alone)
+    cannot place the levels: they are then held at elos (LEVEL_ELO), and
+    Stockfish's players are left out. Returns (ratings, held)."""
     table = score_table(s, RATED_SETS)
     own = {k: v for k, v in table.items() if group(k) == "levels"}
-    ids = sorted({x for k in own for x in k} | {"SFE"})
-    fit = fit_ratings(ids, "SFE", players.min_elo, own)
-    for p in LEVELS + ("SFS",):
-        fit.setdefault(p, (None, None, None))
+    held = not any("SFE" in k for k in own)
+    if held:
+        fit = {p: (elos[int(p[1])], None, None) for p in LEVELS}
+    else:
+        ids = sorted({x for k in own for x in k} | {"SFE"})
+        fit = fit_ratings(ids, "SFE", players.min_elo, own)
+        for p in LEVELS + ("SFS",):
+            fit.setdefault(p, (None, None, None))
     for e in sorted({k[0] for k in table if k[0].startswith("E")}):
         opp = [(fit[j][0], sc, n) for (i, j), (sc, n) in table.items() if i == e and fit.get(j, (None,))[0] is not None]
         fit[e] = fit_one(opp)
-    return fit
+    return fit, held
+
+
+def pairing_rows(s):
+    rows = []
+    for (a, b, st), recs in s.done.items():
+        w, d, l = wdl(recs, a)
+        n = w + d + l
+        if n:
+            rows.append(((a, b, st), n, w, d, l, (w + d / 2) / n, *pairing_interval(w, d, l)))
+    return rows
+
+
+def ratings_lines(players, elos, ratings, held, rows):
+    """The sections of the ratings: the levels' and Stockfish's, and the
+    UCI_Elo settings'."""
+    settings = sorted({int(p[1:]) for p in ratings if p.startswith("E")})
+    L = []
+    L.append("## Ratings")
+    L.append("")
+    if held:
+        L.append("The record holds no game against Stockfish, so the levels are held at `LEVEL_ELO`.")
+        L.append("")
+    L.append("| player | rating, 95% interval | in `LEVEL_ELO` (engine/uci.h) | the game's label |")
+    L.append("|---|---|---|---|")
+    for p in LEVELS + (() if held else ("SFS", "SFE")):
+        e, lo, hi = ratings[p]
+        label = str(LABELS[p]) if p in LABELS else ""
+        used = str(elos[int(p[1])]) if p in LEVELS else ""
+        text = ("anchor, fixed" if p == "SFE" else "held" if held else interval_text(e, lo, hi, signed=False))
+        L.append(f"| {players.name(p)} | {text} | {used} | {label} |")
+    L.append("")
+    if settings:
+        L.append("## UCI_Elo between the levels")
+        L.append("")
+        L.append("Each setting played the two levels around it; its rating is fitted from those games")
+        L.append("with the levels held at their ratings above (which are `LEVEL_ELO`), so its interval")
+        L.append("is the setting's own uncertainty on the levels' scale.")
+        L.append("")
+        L.append("| UCI_Elo | games | measured rating, 95% interval | setting inside the interval |")
+        L.append("|---|---|---|---|")
+        for v in settings:
+            e, lo, hi = ratings[f"E{v}"]
+            games = sum(r[1] for r in rows if r[0][0] == f"E{v}")
+            inside = "yes" if lo is not None and hi is not None and lo <= v <= hi else "no"
+            L.append(f"| {v} | {games} | {interval_text(e, lo, hi, signed=False)} | {inside} |")
+        measured = [ratings[f"E{v}"][0] for v in settings]
+        ordered = all(x is not None and y is not None and x < y for x, y in zip(measured, measured[1:]))
+        L.append("")
+        L.append(f"The measured ratings are {'' if ordered else 'not '}in the order of the settings.")
+        L.append("")
+    return L
 
 
 def fit_one(opponents):
@@ -534,14 +666,165 @@ def fit_one(opponents):
     return (r, r - Z * se, r + Z * se)
 
 
+def run_games(players, openings, count, next_job, record, on_progress):
+    """Plays next_job()'s games, count at once, until it gives None; each
+    game's record goes to record(job, rec), and on_progress() is called
+    once a minute."""
+    def worker():
+        while True:
+            job = next_job()
+            if job is None:
+                return
+            started = time.monotonic()
+            rec = play_one(players, job, openings)
+            rec["seconds"] = time.monotonic() - started
+            record(job, rec)
+
+    threads = [threading.Thread(target=worker) for _ in range(count)]
+    for t in threads:
+        t.start()
+    last = time.monotonic()
+    while any(t.is_alive() for t in threads):
+        time.sleep(1)
+        if time.monotonic() - last > 60:
+            last = time.monotonic()
+            on_progress()
+    for t in threads:
+        t.join()
+
+
+def kept_records(s):
+    with s.lock:
+        return [r for p in s.done for r in s.done[p] if not r["error"]]
+
+
+def replay(args, players, openings):
+    """Plays the bot's own games of the old record again from their seeds
+    and openings, and keeps each whose result, reason and plies are the
+    record's, with its moves; Round is the game's row in the CSV."""
+    rows = read_games(args.replay, players)
+    bot = [(k + 1, r) for k, r in enumerate(rows)
+           if not r["white"].startswith("SF") and not r["black"].startswith("SF")]
+    if args.games:
+        bot = bot[:args.games]
+    todo = list(bot)
+    lock = threading.Lock()
+    done, differ = {}, []
+
+    def next_job():
+        with lock:
+            if not todo:
+                return None
+            row, r = todo.pop(0)
+            return (r["white"], r["black"], r["set"], True, r["opening"], r["seed"], row)
+
+    def record(job, rec):
+        row = job[-1]
+        old = rows[row - 1]
+        with lock:
+            fields = ("result", "reason", "plies")
+            if rec["error"] or [rec[k] for k in fields] != [old[k] for k in fields]:
+                differ.append((row, old, rec))
+                print(f"row {row}: recorded {old['result']} {old['reason']} {old['plies']} plies, "
+                      f"played {rec['result']} {rec['reason']} {rec['plies']} plies {rec['error']}", flush=True)
+            else:
+                done[row] = dict(rec, round=row, event=f"{EVENT}, replayed from {OLD_RECORD}")
+
+    print(f"{len(rows)} games in {args.replay}; replaying the {len(bot)} between the bot's own players", flush=True)
+    t0 = time.monotonic()
+    run_games(players, openings, args.jobs, next_job, record,
+              lambda: print(f"  {len(done) + len(differ)} games, {(time.monotonic() - t0) / 60:.1f} min", flush=True))
+    order = sorted(done)
+    out = os.path.join(args.out, RECORD)
+    write_record([done[k] for k in order], players, openings, out)
+    print(f"{len(done)} games the same as recorded, {len(differ)} not, in {(time.monotonic() - t0) / 60:.1f} "
+          f"minutes; written to {out}")
+    return 1 if differ else 0
+
+
+def ratings_of_record(path, elos):
+    """The ratings' sections from a record alone (the PGN, or the old CSV)."""
+    players, recs = load_record(path)
+    known = [(a, b, st) for a, b, st, _ in make_plan(elos, 1.0)]
+    s = Scheduler({}, [], 0, recs, known=known)
+    ratings, held = compute_ratings(s, players, elos)
+    return "\n".join(ratings_lines(players, elos, ratings, held, pairing_rows(s)))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--cli", help="velkaris-cli (for playing games)")
+    ap.add_argument("--stockfish", default=cm.find_program("stockfish"))
+    ap.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 2, help="games at once (one per core)")
+    ap.add_argument("--minutes", type=float, default=60, help="stop handing out games after this (60)")
+    ap.add_argument("--scale", type=float, default=1.0, help="play this share of every pairing's games (1)")
+    ap.add_argument("--only", choices=("all", "levels", "clock", "settings"), default="all",
+                    help="play only the levels' pairings, or only that against Stockfish on a short clock, "
+                         "or only the UCI_Elo settings' (all)")
+    ap.add_argument("--per-gap", type=int, default=3, help="UCI_Elo settings between two levels (3)")
+    ap.add_argument("--resume", action="store_true",
+                    help=f"keep the games of {RECORD} in --out and play what the plan still lacks; "
+                         "with --only, that group's games are played afresh and the others' kept")
+    ap.add_argument("--first-seed", type=int, default=1000,
+                    help="the games' seeds count on from here, or from the last kept game's (1000)")
+    ap.add_argument("--out", default=os.path.join(ROOT, "docs"), help=f"where strength.md/.svg and {RECORD} go")
+    ap.add_argument("--ratings", metavar="RECORD",
+                    help="play nothing: print the ratings' sections from a record alone "
+                         f"({RECORD}, or the old {OLD_RECORD})")
+    ap.add_argument("--replay", metavar="CSV",
+                    help=f"play the bot's own games of an old {OLD_RECORD} again from their seeds, check each "
+                         f"against it and write those that agree, with their moves, to {RECORD} in --out")
+    ap.add_argument("--games", type=int, help="with --replay: only the first this many")
+    args = ap.parse_args()
+    elos = level_elo()
+    if args.ratings:
+        print(ratings_of_record(args.ratings, elos))
+        return 0
+    if not args.cli:
+        ap.error("--cli is needed to play games")
+    openings = {s: cm.load_openings(path) for s, path in SETS.items()}
+    players = Players(args.cli, args.stockfish)
+    if args.replay:
+        return replay(args, players, openings)
+    plan = [p for p in make_plan(elos, args.scale, args.per_gap)
+            if args.only == "all" or group(p) == args.only]
+    path = os.path.join(args.out, RECORD)
+    kept = records_of_pgn(read_pgn_file(path), players) if args.resume and os.path.exists(path) else []
+    # The group played now starts afresh; the others' games are kept.
+    kept = [r for r in kept if args.only == "all" or group((r["white"], r["black"])) != args.only]
+    t0 = time.monotonic()
+    known = [(a, b, st) for a, b, st, _ in make_plan(elos, args.scale, args.per_gap)]
+    sched = Scheduler(openings, plan, t0 + args.minutes * 60, kept, args.first_seed, known)
+    errors = []
+    print(f"{players.sf_name}: lowest UCI_Elo {players.min_elo}; {args.jobs} games at once, "
+          f"up to {args.minutes:g} minutes; {len(kept)} games kept", flush=True)
+
+    def record(job, rec):
+        sched.record(rec)
+        if rec["error"]:
+            errors.append(rec["error"])
+            print(f"ERROR: {rec['error']}", flush=True)
+
+    def progress():
+        n = sum(len(v) for v in sched.done.values()) - len(kept)
+        print(f"  {n} games, {(time.monotonic() - t0) / 60:.1f} min", flush=True)
+        write_record(kept_records(sched), players, openings, path + ".part")
+
+    run_games(players, openings, args.jobs, sched.next_job, record, progress)
+    elapsed = time.monotonic() - t0
+    played = sum(len(v) for v in sched.done.values()) - len(kept)
+    # The games first, so that they are kept whatever befalls the report.
+    os.makedirs(args.out, exist_ok=True)
+    write_record(kept_records(sched), players, openings, path)
+    report(sched, players, elos, openings, elapsed, played, len(kept), args, errors)
+    if os.path.exists(path + ".part"):
+        os.remove(path + ".part")
+    return 0
+
+
 def report(s, players, elos, openings, elapsed, played, kept, args, errors):
-    rows = []
-    for (a, b, st), recs in s.done.items():
-        w, d, l = wdl(recs, a)
-        n = w + d + l
-        if n:
-            rows.append(((a, b, st), n, w, d, l, (w + d / 2) / n, *pairing_interval(w, d, l)))
-    ratings = compute_ratings(s, players)
+    rows = pairing_rows(s)
+    ratings, held = compute_ratings(s, players, elos)
     settings = sorted({int(p[1:]) for p in ratings if p.startswith("E")})
     total = sum(r[1] for r in rows)
     reasons = {}
@@ -556,43 +839,14 @@ def report(s, players, elos, openings, elapsed, played, kept, args, errors):
     if kept and played:
         runs = f"{total} games: {kept} kept from earlier runs and {runs}"
     elif kept:
-        runs = f"{total} games, kept in `strength-games.csv` from the runs that played them"
+        runs = f"{total} games, kept in `{RECORD}` from the runs that played them"
     L.append(f"Measured by `scripts/strength.sh`: {runs}; {players.sf_name}, velkaris-cli `uci`. "
              f"The numbers are Elo on Stockfish's `UCI_Elo` scale, anchored at its lowest setting "
              f"({players.min_elo}).")
     L.append("")
     L.append("![Each level's and each UCI_Elo setting's rating with its 95% interval](strength.svg)")
     L.append("")
-    L.append("## Ratings")
-    L.append("")
-    L.append("| player | rating, 95% interval | in `LEVEL_ELO` (engine/uci.h) | the game's label |")
-    L.append("|---|---|---|---|")
-    for p in LEVELS + ("SFS", "SFE"):
-        e, lo, hi = ratings[p]
-        label = str(LABELS[p]) if p in LABELS else ""
-        used = str(elos[int(p[1])]) if p in LEVELS else ""
-        text = "anchor, fixed" if p == "SFE" else interval_text(e, lo, hi, signed=False)
-        L.append(f"| {players.name(p)} | {text} | {used} | {label} |")
-    L.append("")
-    if settings:
-        L.append("## UCI_Elo between the levels")
-        L.append("")
-        L.append("Each setting played the two levels around it; its rating is fitted from those games")
-        L.append("with the levels held at their ratings above (which are `LEVEL_ELO`), so its interval")
-        L.append("is the setting's own uncertainty on the levels' scale.")
-        L.append("")
-        L.append("| UCI_Elo | games | measured rating, 95% interval | setting inside the interval |")
-        L.append("|---|---|---|---|")
-        for v in settings:
-            e, lo, hi = ratings[f"E{v}"]
-            games = sum(r[1] for r in rows if r[0][0] == f"E{v}")
-            inside = "yes" if lo is not None and hi is not None and lo <= v <= hi else "no"
-            L.append(f"| {v} | {games} | {interval_text(e, lo, hi, signed=False)} | {inside} |")
-        measured = [ratings[f"E{v}"][0] for v in settings]
-        ordered = all(x is not None and y is not None and x < y for x, y in zip(measured, measured[1:]))
-        L.append("")
-        L.append(f"The measured ratings are {'' if ordered else 'not '}in the order of the settings.")
-        L.append("")
+    L += ratings_lines(players, elos, ratings, held, rows)
     L += kept_section(os.path.join(args.out, "strength.md"), "## The blend's chances")
     L.append("## Against Stockfish: the opening sets, the anchor and the clock")
     L.append("")
@@ -656,13 +910,13 @@ def report(s, players, elos, openings, elapsed, played, kept, args, errors):
     L.append(METHOD.format(base=BASE_MS / 1000, inc=INC_MS / 1000, sbase=SHORT_BASE_MS / 1000,
                            sinc=SHORT_INC_MS / 1000, cap=MOVE_CAP, n_named=len(openings["named"]),
                            n_bal=len(openings[RATED_SET]), min_elo=players.min_elo))
+    L.append(RECORD_TEXT)
     md = "\n".join(L) + "\n"
     os.makedirs(args.out, exist_ok=True)
     with open(os.path.join(args.out, "strength.md"), "w") as f:
         f.write(md)
     with open(os.path.join(args.out, "strength.svg"), "w") as f:
         f.write(svg(ratings, players, settings))
-    write_games(s, players, os.path.join(args.out, "strength-games.csv"))
     print(md)
 
 
@@ -716,7 +970,7 @@ METHOD = """\
   of the time), and at `UCI_LimitStrength true` with `UCI_Elo` settings at
   a quarter, a half and three quarters of the way between two levels'
   ratings (`LEVEL_ELO`), rounded to 10; each from the `Seed` given for the
-  game and recorded in `strength-games.csv`. Stockfish with
+  game and recorded with the game (see the record below). Stockfish with
   `UCI_LimitStrength true` and the lowest `UCI_Elo` it accepts ({min_elo},
   read from its `uci` option line), the anchor; Stockfish at `Skill Level 0`
   (full strength otherwise); and the anchor's setting on a short clock.
@@ -763,13 +1017,44 @@ METHOD = """\
   above were played after, with the table as it is.
 - **How many games.** A fixed number per pairing (`make_plan` in
   `scripts/strength.py`, `--scale` to scale it), until the time bound;
-  `--resume` keeps the games of `strength-games.csv`, but for the group
+  `--resume` keeps the games of `strength-games.pgn.gz`, but for the group
   played afresh with `--only`.
 - **Scales.** These are engine ratings on Stockfish's `UCI_Elo` scale, not
   human ratings (FIDE or online): the two are different scales and do not
   convert one to one. The levels' labels 400, 1000 and 1600 are the game's
   own names for its buttons, not measurements.
 """
+
+
+RECORD_TEXT = """\
+## The record of the games
+
+Every game is in `strength-games.pgn.gz`, with its moves: standard PGN,
+gzip-compressed without a name or time in its header (as `gzip -n`), so
+that the same games give the same bytes. `zcat` it for any PGN tool
+(BayesElo and Ordo read PGN; Debian 12 packages neither, so the fit here is
+the script's own). Each game has the Seven Tag Roster (`Date` the day it
+was played, `White` and `Black` the players' names of the tables above);
+`WhiteEngine` and `BlackEngine`, each program's `id name`;
+`WhiteSettings` and `BlackSettings`, the options it was started with as
+`name value` pairs split by `; ` (`Level 2; Seed 1002`,
+`UCI_LimitStrength true; UCI_Elo 230; Seed 1015`, Stockfish's
+`UCI_LimitStrength true; UCI_Elo 1350` or `Skill Level 0`);
+`TimeControl` in seconds (`10+0.1`); `OpeningSet` (`named` or `balanced`),
+`OpeningIndex` (its line in that file, counted from 0), `Opening` (the
+line's name there) and `OpeningPlies`, the first moves of the movetext
+that were the opening's; `PlyCount`; and `Termination`: `normal`,
+`adjudication` (the move cap) or `time forfeit`. The reason the game
+ended, as the tables name it (`checkmate`, `threefold repetition`, ...),
+is the comment before the result. The moves are in SAN, written by the
+referee (`tests/uci/chessmatch.py`) from the positions its Stockfish gave.
+
+The ratings above come from the record alone:
+`python3 scripts/strength.py --ratings docs/strength-games.pgn.gz` prints
+the sections "Ratings" and "UCI_Elo between the levels" from it, playing
+nothing. `tests/uci/test_chessmatch.py` (the `uci.harness` test) replays
+games of the record through the referee to their recorded results, and
+reads and writes the whole record back to the same bytes."""
 
 
 def svg(ratings, players, settings):
@@ -836,4 +1121,4 @@ def svg(ratings, players, settings):
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -1,5 +1,11 @@
 """chessmatch: games between chess programs, refereed move by move.
 
+The project's own on purpose: Debian 12 packages no python-chess, no
+cutechess and no other match manager or chess library for Python, and the
+tests may use nothing beyond Debian's packages (python3's standard library,
+stockfish, polyglot). Do not replace it with an outside library; this
+module and scripts/strength.py are what stands in for them.
+
 Shared by the UCI tests (tests/uci/uci_games.py) and the strength
 measurement (scripts/strength.py). Standard library only.
 
@@ -8,7 +14,12 @@ measurement (scripts/strength.py). Standard library only.
 - UciEngine: a UCI engine (the engine under test, or Stockfish).
 - XboardEngine: an xboard engine, here PolyGlot adapting a UCI engine.
 - Referee: the rules, asked of a separate Stockfish process: its move list
-  (`go perft 1`), the FEN and the checkers (`d`).
+  (`go perft 1`), the FEN and the checkers (`d`). Both commands are
+  Stockfish's debugging aids, not UCI: their lines are checked for the
+  shape Stockfish 15.1 prints, and any other shape is a RefereeError.
+- san_base, check_sign, move_of_san: moves in standard algebraic notation
+  (SAN), written and read; pgn_game, read_pgn, replay_pgn: games in PGN,
+  written, read and played again through the referee.
 - Game: one game's moves and positions, and its end by the standard rules:
   checkmate, stalemate, threefold repetition, the fifty-move rule,
   insufficient material, and a move cap.
@@ -88,11 +99,13 @@ class Process:
     def _read(self):
         for line in self.proc.stdout:
             self.lines.put(line.rstrip("\r\n"))
+        self.proc.stdout.close()
         self.lines.put(None)
 
     def _read_err(self):
         for line in self.proc.stderr:
             self.stderr_tail.append(line.rstrip("\r\n"))
+        self.proc.stderr.close()
 
     def send(self, line):
         self.transcript.append(f"> {line}")
@@ -182,6 +195,23 @@ class Position:
         return int(self.fen.split()[4])
 
 
+class RefereeError(MatchError):
+    """The referee's Stockfish printed a line of a shape we do not know."""
+
+
+# What the referee reads is not UCI: `go perft 1` and `d` are Stockfish's
+# debugging commands, and their output may change from one release to the
+# next. These are the lines of Stockfish 15.1 (Debian 12); any other line
+# stops the game with a RefereeError naming what was expected, rather than
+# a referee that quietly sees no moves or no check.
+PERFT_MOVE = re.compile(r"^([a-h][1-8][a-h][1-8][qrbn]?): 1$")
+PERFT_END = re.compile(r"^Nodes searched: (\d+)$")
+BOARD_LINE = re.compile(r"^( \+(---\+){8}| (\| [ PNBRQKpnbrqk] ){8}\| [1-8]|   a   b   c   d   e   f   g   h|)$")
+FEN_LINE = re.compile(r"^Fen: ([1-8PNBRQKpnbrqk/]+ [wb] (?:-|K?Q?k?q?) (?:-|[a-h][36]) \d+ \d+)$")
+KEY_LINE = re.compile(r"^Key: [0-9A-F]{16}$")
+CHECKERS_LINE = re.compile(r"^Checkers:((?: [a-h][1-8])*) ?$")
+
+
 class Referee:
     """The rules of chess, asked of a Stockfish process of its own."""
 
@@ -191,27 +221,52 @@ class Referee:
         while self.p.readline(10, "uciok") != "uciok":
             pass
 
+    def unexpected(self, command, line, expected):
+        raise RefereeError(
+            f"{self.p.name}: its '{command}' printed {line!r}, where {expected} was expected "
+            f"(Stockfish 15.1's shape; '{command}' is a debugging command of Stockfish, not UCI, "
+            f"and this Stockfish prints it otherwise)\n  last lines:\n{self.p.dialogue()}")
+
     def position(self, fen, move=None):
         cmd = f"position fen {fen}" + (f" moves {move}" if move else "")
         self.p.send(cmd)
+        # The legal moves: 'go perft 1' lists each with its count, 1,
+        # then the total.
         self.p.send("go perft 1")
         legal = []
         while True:
-            line = self.p.readline(10, "the referee's move list")
-            if line.startswith("Nodes searched"):
-                break
-            m = re.match(r"^([a-h][1-8][a-h][1-8][qrbn]?): 1$", line)
+            line = self.p.readline(10, "the referee's move list ('go perft 1')")
+            m = PERFT_MOVE.match(line)
             if m:
                 legal.append(m.group(1))
+                continue
+            m = PERFT_END.match(line)
+            if m:
+                if int(m.group(1)) != len(legal):
+                    self.unexpected("go perft 1", line, f"'Nodes searched: {len(legal)}' after {len(legal)} moves")
+                break
+            if line:
+                self.unexpected("go perft 1", line, "'<move>: 1' or 'Nodes searched: <n>'")
+        # The position after the move and its checkers: 'd' draws the board,
+        # then prints 'Fen: ', 'Key: ' and 'Checkers:' (the squares of the
+        # pieces giving check, none when there is no check).
         self.p.send("d")
         new_fen = None
         while True:
-            line = self.p.readline(10, "the referee's board")
-            if line.startswith("Fen: "):
-                new_fen = line[5:].strip()
-            elif line.startswith("Checkers:"):
-                in_check = bool(line[len("Checkers:"):].strip())
+            line = self.p.readline(10, "the referee's board ('d')")
+            m = FEN_LINE.match(line)
+            if m:
+                new_fen = m.group(1)
+                continue
+            m = CHECKERS_LINE.match(line)
+            if m:
+                if new_fen is None:
+                    self.unexpected("d", line, "a 'Fen: <FEN>' line before 'Checkers:'")
+                in_check = bool(m.group(1).strip())
                 break
+            if not (BOARD_LINE.match(line) or KEY_LINE.match(line)):
+                self.unexpected("d", line, "the board drawn in ' +---+' and ' | p |' rows, 'Fen: <FEN>', "
+                                "'Key: <16 hex digits>' or 'Checkers: <squares>'")
         return Position(new_fen, legal, in_check)
 
     def close(self):
@@ -257,6 +312,7 @@ class Game:
         self.start_fen = start_fen
         self.move_cap = move_cap      # in plies
         self.moves = []
+        self.sans = []                # the same moves in standard algebraic notation
         self.pos = referee.position(start_fen)
         self.keys = collections.Counter([self.pos.key])
         self.result = None            # "1-0", "0-1", "1/2-1/2"
@@ -287,8 +343,10 @@ class Game:
         if move not in self.pos.legal:
             self.fail(f"{who} played an illegal move (legal: {' '.join(sorted(self.pos.legal))})",
                       move, program)
+        san = san_base(self.pos.fen, move, self.pos.legal)
         self.pos = self.referee.position(self.pos.fen, move)
         self.moves.append(move)
+        self.sans.append(san + check_sign(self.pos))
         self.keys[self.pos.key] += 1
         self._adjudicate()
 
@@ -651,6 +709,143 @@ def piece_at(fen, square):
             return ch
         f += 1
     return "."
+
+
+# ---- notation and PGN -------------------------------------------------------------
+
+
+def san_base(fen, move, legal):
+    """The standard algebraic notation of a legal long algebraic move,
+    without its check sign: the piece's letter (none for a pawn), the file
+    or rank or both of the square it leaves when another piece of its kind
+    could reach the same square, 'x' on a capture, the square reached and
+    '=Q' on a promotion; castling as O-O and O-O-O."""
+    frm, to, promo = move[:2], move[2:4], move[4:]
+    piece = piece_at(fen, frm)
+    kind = piece.upper()
+    if kind == "K" and abs(ord(frm[0]) - ord(to[0])) == 2:
+        return "O-O" if to[0] == "g" else "O-O-O"
+    capture = piece_at(fen, to) != "." or is_en_passant(fen, move)
+    if kind == "P":
+        text = (f"{frm[0]}x" if capture else "") + to
+        return text + (f"={promo.upper()}" if promo else "")
+    rivals = [m[:2] for m in legal if m[2:4] == to and m[:2] != frm and piece_at(fen, m[:2]) == piece]
+    if not rivals:
+        where = ""
+    elif all(r[0] != frm[0] for r in rivals):
+        where = frm[0]
+    elif all(r[1] != frm[1] for r in rivals):
+        where = frm[1]
+    else:
+        where = frm
+    return kind + where + ("x" if capture else "") + to
+
+
+def check_sign(after):
+    """'#' when the position reached is mate, '+' when it is check."""
+    if not after.in_check:
+        return ""
+    return "#" if not after.legal else "+"
+
+
+def move_of_san(fen, legal, text):
+    """The legal move that a SAN token names (its check sign and any !/?
+    ignored), or None."""
+    base = text.rstrip("+#!?").replace("0-0-0", "O-O-O").replace("0-0", "O-O")
+    found = [m for m in legal if san_base(fen, m, legal) == base]
+    return found[0] if len(found) == 1 else None
+
+
+# PGN (the export format): the Seven Tag Roster first, in its order, then
+# any other tags; movetext in lines of at most 79 characters.
+SEVEN_TAGS = ("Event", "Site", "Date", "Round", "White", "Black", "Result")
+
+
+def pgn_game(tags, sans, result, comment=None):
+    """One game in PGN. tags: (name, value) pairs holding the seven; sans:
+    the moves from the start position; comment: the text put before the
+    result (here the reason the game ended)."""
+    tags = dict(tags)
+    missing = [t for t in SEVEN_TAGS if t not in tags]
+    if missing or tags["Result"] != result:
+        raise ValueError(f"PGN tags lack {missing} or disagree with the result {result}")
+    order = list(SEVEN_TAGS) + [t for t in tags if t not in SEVEN_TAGS]
+    out = []
+    for t in order:
+        value = str(tags[t]).replace("\\", "\\\\").replace('"', '\\"')
+        out.append(f'[{t} "{value}"]')
+    words = []
+    for i, m in enumerate(sans):
+        if i % 2 == 0:
+            words.append(f"{i // 2 + 1}.")
+        words.append(m)
+    if comment:
+        words.append("{" + comment.replace("}", ")") + "}")
+    words.append(result)
+    lines, line = [], ""
+    for w in words:
+        if line and len(line) + 1 + len(w) > 79:
+            lines.append(line)
+            line = w
+        else:
+            line = f"{line} {w}" if line else w
+    lines.append(line)
+    return "\n".join(out) + "\n\n" + "\n".join(lines) + "\n\n"
+
+
+PGN_TOKEN = re.compile(r'\s*(?:\[(\w+)\s+"((?:[^"\\]|\\.)*)"\]|\{([^}]*)\}|;[^\n]*|(\$\d+)|(\()|(\))|'
+                       r'(1-0|0-1|1/2-1/2|\*)|(\d+\.+)|([^\s{}()\[\];$]+))')
+
+
+def read_pgn(text):
+    """The games of a PGN text: [{'tags': {name: value}, 'moves': [SAN],
+    'comments': [text], 'result': result}], variations left out."""
+    games, game, depth, pos = [], None, 0, 0
+    text = text.lstrip("\ufeff")
+    while True:
+        m = PGN_TOKEN.match(text, pos)
+        if not m or m.end() == pos:
+            if text[pos:].strip():
+                raise ValueError(f"PGN: cannot read {text[pos:pos + 40]!r}")
+            break
+        pos = m.end()
+        tag, value, comment, _, open_, close, result, _, word = m.groups()
+        if tag is not None:
+            if game is None or game["moves"] or game["result"]:
+                game = {"tags": {}, "moves": [], "comments": [], "result": None}
+                games.append(game)
+            game["tags"][tag] = re.sub(r"\\(.)", r"\1", value)
+        elif game is None:
+            raise ValueError("PGN: movetext before any tag")
+        elif open_:
+            depth += 1
+        elif close:
+            depth -= 1
+        elif depth:
+            continue
+        elif comment is not None:
+            game["comments"].append(comment.strip())
+        elif result:
+            game["result"] = result
+        elif word:
+            game["moves"].append(word)
+    return games
+
+
+def replay_pgn(referee, game, name="a recorded game", move_cap=300):
+    """Plays a read PGN game's moves with the referee, each checked as
+    legal: the finished or unfinished Game."""
+    g = Game(referee, name, START_FEN, move_cap)
+    for text in game["moves"]:
+        if g.over:
+            g.fail(f"the record goes on after the game ended ({g.reason}) with {text}")
+        move = move_of_san(g.pos.fen, g.pos.legal, text)
+        if move is None:
+            g.fail(f"the record's move {text!r} is not one legal move here")
+        g.play(move, "the record")
+        if g.sans[-1] != text:
+            g.fail(f"the record writes {text!r} for what is {g.sans[-1]!r}")
+    return g
 
 
 # ---- openings ---------------------------------------------------------------------
