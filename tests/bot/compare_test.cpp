@@ -1,5 +1,5 @@
 // compare_test.cpp: the search and the bot's choice against their literal
-// readings (tests/support/reference_rules.h), which generate the full move
+// readings (reference/rules.h), which generate the full move
 // list at every node, the leaves included. The real search only asks at a
 // leaf whether a legal move exists; these tests show that it returns the
 // same score for every position, depth and window, inside or outside it,
@@ -13,9 +13,9 @@
 #include "bot/bot.h"
 #include "bot/score.h"
 #include "core/rules.h"
+#include "reference/rules.h"
 #include "tests/bot/bot_test_positions.h"
 #include "tests/property/random_board.h"
-#include "tests/support/reference_rules.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "core/bitboard.h"
 #include "core/rules.h"
 #include "engine/notation.h"
+#include "reference/rules.h"
 #include "tests/property/random_board.h"
-#include "tests/support/reference_rules.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-// reference_rules.cpp: the rules' literal reading, kept as the yardstick
+// rules.cpp: the rules' literal reading, kept as the yardstick
 // that every shortcut of the real generator and search is compared with.
 // For each piece: its candidates in order, each applied to a copy of the
 // board and kept when the mover's king is not attacked afterwards; a search
 // that generates the full list at every node, the leaves included.
-#include "tests/support/reference_rules.h"
+#include "reference/rules.h"
 
 #include "bot/bot.h"
 #include "core/rules.h"
