@@ -33,7 +33,7 @@ static_assert(sizeof LEVEL_ELO / sizeof LEVEL_ELO[0] == LEVEL_COUNT, "one rating
 // (scripts/strength.sh), so that a setting's measured rating is near the
 // setting; the levels' moves themselves are the game's.
 constexpr int BLEND_POINTS = 5;
-constexpr int BLEND_CHANCE[LEVEL_COUNT - 1][BLEND_POINTS] = {
+inline constexpr int BLEND_CHANCE[LEVEL_COUNT - 1][BLEND_POINTS] = {
     {0, 326, 628, 840, 1000},
     {0, 270, 507, 751, 1000},
 };

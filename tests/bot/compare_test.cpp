@@ -60,7 +60,8 @@ void compareAt(int depth, const std::vector<Pos>& positions, int* outside) {
             const int got = alphabeta(p, depth, w.alpha, w.beta);
             ASSERT_EQ(got, referenceAlphabeta(p, depth, w.alpha, w.beta, &literal))
                 << "depth " << depth << " window " << w.alpha << " " << w.beta << " side " << p.side;
-            ASSERT_EQ(botscore::search(p, depth, w.alpha, w.beta, evaluate(p), false, false, botscore::Count{&visited}),
+            ASSERT_EQ(botscore::search(p, depth, w.alpha, w.beta, evaluate(p), botscore::Origin::Any,
+                                       botscore::Order::List, botscore::Count{&visited}),
                       got);
             ASSERT_EQ(visited, literal) << "depth " << depth << " window " << w.alpha << " " << w.beta;
             if (w.alpha < w.beta && (got <= w.alpha || got >= w.beta)) ++*outside;
@@ -150,7 +151,8 @@ Move chooseSearching(const Pos& p, int level) {
 // orderedSearch is the bot's own search of a candidate's child: captures
 // first at every node, the carried score started from evaluate.
 int orderedSearch(const Pos& p, int depth, int alpha, int beta) {
-    return botscore::search(p, depth, alpha, beta, evaluate(p), true, true);
+    return botscore::search(p, depth, alpha, beta, evaluate(p), botscore::Origin::LegalMove,
+                            botscore::Order::CapturesFirst);
 }
 
 // The bot's search with captures first keeps the promise that the choice
