@@ -11,6 +11,18 @@
 #include "core/rules.h"
 #include "score.h"
 
+// VELKARIS_NOINLINE keeps a function out of its callers. frontier stays a
+// function of its own: inlined into search, it leaves search too large for
+// GCC to inline ReplyTest::hasReply into the loop over the leaves (callgrind:
+// 6 % more instructions per reply at level 2).
+#if defined(_MSC_VER)
+#define VELKARIS_NOINLINE __declspec(noinline)
+#elif defined(__GNUC__)
+#define VELKARIS_NOINLINE __attribute__((noinline))
+#else
+#define VELKARIS_NOINLINE
+#endif
+
 // The search's helpers, named by no other part of the bot.
 namespace botscore::detail {
 
@@ -57,8 +69,8 @@ inline bool takeScore(int s, int& best, int& alpha, int& beta) {
 // visited by counter. lowest, when given, receives the index of the move
 // that last improved the best score.
 template <int SIDE, class Counter>
-int frontier(const Pos& pos, const MoveList& moves, int alpha, int beta, int score, Origin origin, Order order,
-             Counter counter, int* lowest = nullptr) {
+VELKARIS_NOINLINE int frontier(const Pos& pos, const MoveList& moves, int alpha, int beta, int score, Origin origin,
+                               Order order, Counter counter, int* lowest = nullptr) {
     const ReplyTest test(pos, origin == Origin::LegalMove);
     int best = SIDE == WHITE ? -INF : INF;
     for (int pass = firstPass(order); pass < 2; ++pass)
