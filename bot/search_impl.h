@@ -13,8 +13,8 @@
 
 // VELKARIS_NOINLINE keeps a function out of its callers. frontier stays a
 // function of its own: inlined into search, it leaves search too large for
-// GCC to inline ReplyTest::hasReply into the loop over the leaves (callgrind:
-// 6 % more instructions per reply at level 2).
+// GCC to inline ReplyTest::hasReply into the loop over the leaves, and the
+// reply costs more instructions (scripts/count-bot.sh --base shows it).
 #if defined(_MSC_VER)
 #define VELKARIS_NOINLINE __declspec(noinline)
 #elif defined(__GNUC__)
