@@ -14,7 +14,8 @@
 #           tests and the benchmarks compare with: core/, bot/bot.h and itself
 #   bench/  core/, bot/bot.h, engine/, tools/, reference/ and itself
 # Tests may reach inside any layer (tests/bot checks bot/score.h directly).
-# Two checks of the tree beside the layers:
+# The checks of the tree beside the layers:
+#   - no header opens an anonymous namespace;
 #   - every folder of tests/ with a CMakeLists.txt is reached by an
 #     add_subdirectory() of its parent's CMakeLists.txt (or is a project of
 #     its own, as tests/fuzz/standalone is), so that no test folder can drop
@@ -76,6 +77,14 @@ for folder in core bot; do
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+\.h"' "$folder")
 done
 
+# No header opens an anonymous namespace: every file that includes it gets
+# copies of its own, and a template of external linkage that calls into them
+# breaks the one-definition rule without a diagnostic. Name it (say detail).
+while IFS=: read -r file line _; do
+  echo "$file:$line: an anonymous namespace in a header; give it a name"
+  fail=1
+done < <(grep -rnE '^[[:space:]]*namespace[[:space:]]*\{' --include='*.h' core bot game ui engine tools reference bench tests)
+
 # Every test folder reached from its parent.
 while IFS= read -r lists; do
   dir=${lists%/CMakeLists.txt}
@@ -123,6 +132,6 @@ if [ "$presets" != "$minimum" ]; then
 fi
 
 [ $fail -eq 0 ] && echo "core/, bot/, game/, engine/, tools/, reference/ and bench/ include only what their layer may;" \
-  "every test folder is built; the version $version is written only in CMakeLists.txt's project();" \
+  "no header opens an anonymous namespace; every test folder is built; the version $version is written only in CMakeLists.txt's project();" \
   "one CMake minimum, $minimum"
 exit $fail
