@@ -31,8 +31,8 @@ BotChoice searchedChoice(const Pos& pos, const MoveList& moves, int level, Count
     for (const int i : cand.order) {
         const int beta = chosen < 0 ? INF : i < chosen ? best + 1 : best;
         const Pos child = applyMove(pos, moves[i]);
-        const int s = botscore::search(child, d - 1, -INF, beta, score + cand.delta[static_cast<std::size_t>(i)], true,
-                                       true, counter);
+        const int s = botscore::search(child, d - 1, -INF, beta, score + cand.delta[static_cast<std::size_t>(i)],
+                                       botscore::Origin::LegalMove, botscore::Order::CapturesFirst, counter);
         if (s < best || (s == best && i < chosen)) {
             best = s;
             chosen = i;

@@ -1,37 +1,22 @@
-// choose.cpp: chooseBotMove, the bot's reply. Scores are White's, so the
-// bot takes the lowest; of equal scores the first generated move wins.
+// choose.cpp: chooseBotMove, the bot's reply: the lowest of White's scores,
+// the first generated of equal ones, as full windows would choose, for less work.
 //
-// The choice is that of scoring every candidate with a fresh full window,
-// for less work: each candidate is searched only as far as needed to tell
-// whether it beats the best so far. The candidate's child, White to move, is
-// searched by a fail-soft alpha-beta whose result r for a window (alpha,
-// beta) with alpha < beta relates to the full-window score v thus:
-//     alpha < r < beta  means  r == v;   r >= beta  means  v >= r;
-//     r <= alpha  means  v <= r.
-// (By induction over the depth, whatever the order of the moves: a leaf, a
-// mate or a stalemate is exact for any window. At a White node every child
-// is searched with (a, beta), a the larger of alpha and the scores so far,
-// so a < beta while the loop runs; with no cut-off all children stay below
-// beta, each v_i <= s_i, and the first child reaching the maximum r > alpha
-// was searched with a < r, so it is exact and v == r; a cut-off comes at the
-// first child with s >= beta, which is then the maximum, and its v_i >= s.
-// Black nodes mirror this.) With alpha = -INF, below every score, a search
-// with the window (-INF, beta) returns v exactly when v < beta, and a score
-// at or above beta when v >= beta.
-//
-// So the candidates may be taken in any order, the likeliest first (the one
-// whose own move lowers the score most), and the searches below them may
-// try captures first (botscore::search, ordered), if each is bounded by the
-// best score so far, best, held by the candidate `chosen`: a candidate
-// generated after chosen gets the window (-INF, best) and wins only with
-// v < best, which then comes back exact; one generated before it gets
-// (-INF, best + 1) and wins also with v == best, which comes back exact too
-// (scores are integers). A candidate that does not win comes back at or
-// above its beta and changes nothing. The result is the first generated of
-// the lowest scores, as with full windows. The first candidate taken meets
-// a full window. At level 0 the children are leaves, whose scores no window
-// changes: lowestLeaf scores them all in list order with the search's test
-// for a legal move.
+// For alpha < beta, fail-soft alpha-beta in any move order returns r with:
+// alpha < r < beta means r == v, the full-window score; r >= beta means
+// v >= r; r <= alpha means v <= r. By induction on the depth: leaves, mates
+// and stalemates are exact; a White node searches each child with (a, beta),
+// a the larger of alpha and the scores so far, so a < beta; without a cut-off
+// each v_i <= s_i < beta, and the first child reaching the maximum r > alpha
+// had a < r, so v == r; a cut-off comes at the first s >= beta, the maximum,
+// with v_i >= s. Black mirrors. So (-INF, beta) gives v when v < beta, else a
+// score >= beta. The candidates may thus go likeliest first (lowest own change
+// of the score), the searches below them captures first (Order::CapturesFirst),
+// each bounded by best, the score of `chosen`: (-INF, best) after it in the
+// list, (-INF, best + 1) before it (scores are integers). A candidate then
+// wins exactly when full windows would choose it, and comes back exact; a
+// loser returns at or above its beta and changes nothing; the first meets a
+// full window. Level 0's children are leaves, which no window changes:
+// lowestLeaf scores them all in list order with the search's test for a move.
 #include <algorithm>
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include "search_impl.h"
 
 // The counting search.
-template int botscore::search(const Pos&, int, int, int, int, bool, bool, botscore::Count);
+template int botscore::search(const Pos&, int, int, int, int, botscore::Origin, botscore::Order, botscore::Count);
 template botscore::Lowest botscore::lowestLeaf(const Pos&, const MoveList&, int, botscore::Count);
 
 BotChoice botChoiceCounted(const Pos& pos, int level, std::int64_t& nodes) {

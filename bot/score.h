@@ -84,16 +84,23 @@ struct Count {
     void visit() const { ++*nodes; }
 };
 
-// search is alphabeta for a position whose evaluate(pos) is score.
-// byLegalMove: pos was made by a legal move (from genLegal) of the side not
-// to move, whose king (the first in index order) is therefore not in check.
-// ordered: every node tries its captures first, then its other moves, each
-// in list order. The score is then that of alphabeta only where alphabeta's
-// is exact (strictly inside the window); outside it, it lies on the same
-// side of the window, which is all that the bot's choice asks. counter
-// visits pos and every position below it that the search reaches.
+// Origin: how the searched position came about. LegalMove: by a legal move
+// (from genLegal) of the side not to move, whose king (the first in index
+// order) is therefore not in check. Any: nothing is known of it.
+enum class Origin : bool { Any, LegalMove };
+
+// Order: the order in which every node of the search tries its moves. List:
+// list order, alphabeta's. CapturesFirst: the captures first, then the other
+// moves, each in list order; the score is then that of alphabeta only where
+// alphabeta's is exact (strictly inside the window); outside it, it lies on
+// the same side of the window, which is all that the bot's choice asks.
+enum class Order : bool { List, CapturesFirst };
+
+// search is alphabeta for a position whose evaluate(pos) is score, reached
+// as origin says, its nodes' moves taken in order. counter visits pos and
+// every position below it that the search reaches.
 template <class Counter = NoCount>
-int search(const Pos& pos, int depth, int alpha, int beta, int score, bool byLegalMove, bool ordered,
+int search(const Pos& pos, int depth, int alpha, int beta, int score, Origin origin, Order order,
            Counter counter = Counter{});
 
 // Lowest: lowestLeaf's answer, the index of a move and its child's score.

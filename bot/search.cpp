@@ -9,7 +9,7 @@
 // written: every node generates its moves, scores mates and stalemates, and
 // loops in list order with the same window updates and cut-offs, so
 // alphabeta's score is the same for every window. Only the bot's choice asks
-// for another order (ordered: captures first), where all it needs is which
+// for another order (Order::CapturesFirst: captures first), where all it needs is which
 // side of its bound a score lies on (see choose.cpp).
 //
 // The search is built twice, chosen by its counter (search_impl.h): here the
@@ -20,9 +20,9 @@
 #include "search_impl.h"
 
 // The game's search.
-template int botscore::search(const Pos&, int, int, int, int, bool, bool, botscore::NoCount);
+template int botscore::search(const Pos&, int, int, int, int, botscore::Origin, botscore::Order, botscore::NoCount);
 template botscore::Lowest botscore::lowestLeaf(const Pos&, const MoveList&, int, botscore::NoCount);
 
 int alphabeta(const Pos& pos, int depth, int alpha, int beta) {
-    return botscore::search(pos, depth, alpha, beta, evaluate(pos), false, false);
+    return botscore::search(pos, depth, alpha, beta, evaluate(pos), botscore::Origin::Any, botscore::Order::List);
 }

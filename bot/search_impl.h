@@ -11,11 +11,20 @@
 #include "core/rules.h"
 #include "score.h"
 
-// The helpers have internal linkage, as they had when they lived in
-// search.cpp alone: each of the two files gets its own copy, and GCC inlines
-// the game's search exactly as before (callgrind: the same instructions per
-// reply at every level).
-namespace {
+// VELKARIS_NOINLINE keeps a function out of its callers. frontier stays a
+// function of its own: inlined into search, it leaves search too large for
+// GCC to inline ReplyTest::hasReply into the loop over the leaves, and the
+// reply costs more instructions (scripts/count-bot.sh --base shows it).
+#if defined(_MSC_VER)
+#define VELKARIS_NOINLINE __declspec(noinline)
+#elif defined(__GNUC__)
+#define VELKARIS_NOINLINE __attribute__((noinline))
+#else
+#define VELKARIS_NOINLINE
+#endif
+
+// The search's helpers, named by no other part of the bot.
+namespace botscore::detail {
 
 // noMoveScore is the score of a side to move without a legal move: mated
 // when in check (a side without a king is), with the remaining depth so that
@@ -31,11 +40,13 @@ inline int leafScore(const Pos& pos, int depth, int score) {
     return hasLegalMove(pos) ? score : noMoveScore(pos, depth);
 }
 
-// inPass returns true when the loop's pass takes m: an ordered loop takes
-// the captures in pass 0 and the other moves in pass 1, a loop in list
-// order everything in its one pass, pass 1.
-inline bool inPass(const Pos& pos, const Move& m, bool ordered, int pass) {
-    return !ordered || (pos.board[m.to] != EMPTY) == (pass == 0);
+// firstPass is the loop's first pass: a loop that takes the captures first
+// takes them in pass 0 and the other moves in pass 1, a loop in list order
+// everything in its one pass, pass 1. inPass returns true when the pass
+// takes m.
+inline int firstPass(Order order) { return order == Order::CapturesFirst ? 0 : 1; }
+inline bool inPass(const Pos& pos, const Move& m, Order order, int pass) {
+    return order == Order::List || (pos.board[m.to] != EMPTY) == (pass == 0);
 }
 
 // takeScore folds the score s of a child into its node's loop, for the
@@ -56,17 +67,16 @@ inline bool takeScore(int s, int& best, int& alpha, int& beta) {
 
 // frontier searches a depth-1 node, whose children are leaves, each
 // visited by counter. lowest, when given, receives the index of the move
-// that last improved the best score. ordered: the captures first, then the
-// other moves, each in list order.
+// that last improved the best score.
 template <int SIDE, class Counter>
-int frontier(const Pos& pos, const MoveList& moves, int alpha, int beta, int score, bool byLegalMove, bool ordered,
-             Counter counter, int* lowest = nullptr) {
-    const ReplyTest test(pos, byLegalMove);
+VELKARIS_NOINLINE int frontier(const Pos& pos, const MoveList& moves, int alpha, int beta, int score, Origin origin,
+                               Order order, Counter counter, int* lowest = nullptr) {
+    const ReplyTest test(pos, origin == Origin::LegalMove);
     int best = SIDE == WHITE ? -INF : INF;
-    for (int pass = ordered ? 0 : 1; pass < 2; ++pass)
+    for (int pass = firstPass(order); pass < 2; ++pass)
         for (int i = 0; i < moves.size(); ++i) {
             const Move& m = moves[i];
-            if (!inPass(pos, m, ordered, pass)) continue;
+            if (!inPass(pos, m, order, pass)) continue;
             counter.visit();
             const int childEval = score + botscore::moveDelta(pos, m);
             const int s = test.hasReply(pos, m) ? childEval : leafScore(applyMove(pos, m), 0, childEval);
@@ -79,42 +89,43 @@ int frontier(const Pos& pos, const MoveList& moves, int alpha, int beta, int sco
 // interior searches a node of depth 2 or more with its legal moves; the
 // search of each child visits it.
 template <int SIDE, class Counter>
-int interior(const Pos& pos, const MoveList& moves, int depth, int alpha, int beta, int score, bool ordered,
+int interior(const Pos& pos, const MoveList& moves, int depth, int alpha, int beta, int score, Order order,
              Counter counter) {
     int best = SIDE == WHITE ? -INF : INF;
-    for (int pass = ordered ? 0 : 1; pass < 2; ++pass)
+    for (int pass = firstPass(order); pass < 2; ++pass)
         for (const Move& m : moves) {
-            if (!inPass(pos, m, ordered, pass)) continue;
+            if (!inPass(pos, m, order, pass)) continue;
             const int s = botscore::search(applyMove(pos, m), depth - 1, alpha, beta,
-                                           score + botscore::moveDelta(pos, m), true, ordered, counter);
+                                           score + botscore::moveDelta(pos, m), Origin::LegalMove, order, counter);
             takeScore<SIDE>(s, best, alpha, beta);
             if (alpha >= beta) return best;  // the cut-off counts the move that caused it
         }
     return best;
 }
 
-}  // namespace
+}  // namespace botscore::detail
 
 template <class Counter>
 botscore::Lowest botscore::lowestLeaf(const Pos& pos, const MoveList& moves, int score, Counter counter) {
     // A minimising loop with the full window: beta only falls to scores
     // above -INF, so no cut-off ever comes and every move is scored.
     Lowest lowest{0, 0};
-    lowest.score = frontier<BLACK>(pos, moves, -INF, INF, score, false, false, counter, &lowest.index);
+    lowest.score =
+        detail::frontier<BLACK>(pos, moves, -INF, INF, score, Origin::Any, Order::List, counter, &lowest.index);
     return lowest;
 }
 
 template <class Counter>
-int botscore::search(const Pos& pos, int depth, int alpha, int beta, int score, bool byLegalMove, bool ordered,
+int botscore::search(const Pos& pos, int depth, int alpha, int beta, int score, Origin origin, Order order,
                      Counter counter) {
     counter.visit();
-    if (depth <= 0) return leafScore(pos, depth, score);
+    if (depth <= 0) return detail::leafScore(pos, depth, score);
 
     const MoveList moves = genLegal(pos);
-    if (moves.empty()) return noMoveScore(pos, depth);
+    if (moves.empty()) return detail::noMoveScore(pos, depth);
     if (depth == 1)
-        return pos.side == WHITE ? frontier<WHITE>(pos, moves, alpha, beta, score, byLegalMove, ordered, counter)
-                                 : frontier<BLACK>(pos, moves, alpha, beta, score, byLegalMove, ordered, counter);
-    return pos.side == WHITE ? interior<WHITE>(pos, moves, depth, alpha, beta, score, ordered, counter)
-                             : interior<BLACK>(pos, moves, depth, alpha, beta, score, ordered, counter);
+        return pos.side == WHITE ? detail::frontier<WHITE>(pos, moves, alpha, beta, score, origin, order, counter)
+                                 : detail::frontier<BLACK>(pos, moves, alpha, beta, score, origin, order, counter);
+    return pos.side == WHITE ? detail::interior<WHITE>(pos, moves, depth, alpha, beta, score, order, counter)
+                             : detail::interior<BLACK>(pos, moves, depth, alpha, beta, score, order, counter);
 }

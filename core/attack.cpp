@@ -12,7 +12,7 @@ bool isAttacked(const Pos& p, int sq, int bySide) {
         if (c > 0 && b[squareAt(pr, c - 1)] == s) return true;
         if (c < 7 && b[squareAt(pr, c + 1)] == s) return true;
     }
-    for (const Step& k : kn) {
+    for (const steps::Step& k : steps::kn) {
         const int rr = r + k.dr, cc = c + k.dc;
         if (onBoard(rr, cc) && b[squareAt(rr, cc)] == KNIGHT * s) return true;
     }
@@ -23,7 +23,7 @@ bool isAttacked(const Pos& p, int sq, int bySide) {
             if (onBoard(rr, cc) && b[squareAt(rr, cc)] == KING * s) return true;
         }
     for (int d = 0; d < 8; ++d) {
-        int rr = r + dirs[d].dr, cc = c + dirs[d].dc;
+        int rr = r + steps::dirs[d].dr, cc = c + steps::dirs[d].dc;
         while (onBoard(rr, cc)) {
             const int code = b[squareAt(rr, cc)];
             if (code != EMPTY) {
@@ -31,8 +31,8 @@ bool isAttacked(const Pos& p, int sq, int bySide) {
                 if (d < 4 ? (t == ROOK || t == QUEEN) : (t == BISHOP || t == QUEEN)) return true;
                 break;
             }
-            rr += dirs[d].dr;
-            cc += dirs[d].dc;
+            rr += steps::dirs[d].dr;
+            cc += steps::dirs[d].dc;
         }
     }
     return false;

@@ -58,6 +58,10 @@
 #define VELKARIS_TARGET_POPCNT
 #endif
 
+// The sets and their helpers, for the move generator (movegen.cpp) and its
+// tests.
+namespace bitboard {
+
 #if VELKARIS_CPUID
 // CpuFeatures: what CPUID leaf 1 says of the processor that runs the program.
 struct CpuFeatures {
@@ -108,7 +112,7 @@ struct SquareBits {
         for (int sq = 0; sq < 64; ++sq) of[sq] = bitAt(sq);
     }
 };
-constexpr SquareBits SQUARE_BITS;
+inline constexpr SquareBits SQUARE_BITS;
 
 // squareBit returns bitAt(sq), by the cheaper way for the target.
 inline Bits squareBit(int sq) {
@@ -272,7 +276,7 @@ struct StepSets {
     constexpr StepSets() : knight(), king(), pawnFrom(), ray(), rookLines(), bishopLines() {
         for (int sq = 0; sq < 64; ++sq) {
             const int r = rowOf(sq), c = colOf(sq);
-            for (const Step& k : kn)
+            for (const steps::Step& k : steps::kn)
                 if (onBoard(r + k.dr, c + k.dc)) knight[sq] |= bitAt(squareAt(r + k.dr, c + k.dc));
             for (int dr = -1; dr <= 1; ++dr)
                 for (int dc = -1; dc <= 1; ++dc)
@@ -284,14 +288,15 @@ struct StepSets {
                 if (onBoard(pr, c + 1)) pawnFrom[i][sq] |= bitAt(squareAt(pr, c + 1));
             }
             for (int d = 0; d < 8; ++d) {
-                for (int rr = r + dirs[d].dr, cc = c + dirs[d].dc; onBoard(rr, cc); rr += dirs[d].dr, cc += dirs[d].dc)
+                for (int rr = r + steps::dirs[d].dr, cc = c + steps::dirs[d].dc; onBoard(rr, cc);
+                     rr += steps::dirs[d].dr, cc += steps::dirs[d].dc)
                     ray[d][sq] |= bitAt(squareAt(rr, cc));
                 (d < 4 ? rookLines : bishopLines)[sq] |= ray[d][sq];
             }
         }
     }
 };
-constexpr StepSets STEPS;
+inline constexpr StepSets STEPS;
 
 // rayAttack returns the squares along dirs[d] from sq up to and including
 // the first occupied one. The far end of a ray is found by a scan toward it
@@ -454,3 +459,5 @@ inline BoardSets readBoard(const std::int8_t* board) {
     return readBoardHalves(board);
 #endif
 }
+
+}  // namespace bitboard

@@ -190,6 +190,9 @@ inline bool operator==(const MoveList& a, const MoveList& b) {
     return true;
 }
 
+// The two step tables, for the rules core and its tests.
+namespace steps {
+
 // A (row step, column step) pair of the step tables.
 struct Step {
     int dr;
@@ -197,8 +200,10 @@ struct Step {
 };
 
 // Knight steps. Their order fixes the order of knight moves in every list.
-constexpr Step kn[8] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
+inline constexpr Step kn[8] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
 
 // Sliding directions: 0..3 the rook lines (toward rank 8, rank 1, file a,
 // file h), 4..7 the diagonals (toward a8, h8, a1, h1).
-constexpr Step dirs[8] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+inline constexpr Step dirs[8] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+
+}  // namespace steps

@@ -24,6 +24,9 @@
 #include "bitboard.h"
 #include "rules.h"
 
+// The generator is written in the square sets of bitboard.h.
+using namespace bitboard;
+
 namespace {
 
 // PawnSets: the destinations of a set of the mover's pawns, by kind of move,

@@ -22,8 +22,8 @@ struct Lines {
         for (int a = 0; a < 64; ++a) {
             for (int b = 0; b < 64; ++b) dir[a][b] = -1;
             for (int d = 0; d < 8; ++d)
-                for (int r = rowOf(a) + dirs[d].dr, c = colOf(a) + dirs[d].dc; onBoard(r, c);
-                     r += dirs[d].dr, c += dirs[d].dc)
+                for (int r = rowOf(a) + steps::dirs[d].dr, c = colOf(a) + steps::dirs[d].dc; onBoard(r, c);
+                     r += steps::dirs[d].dr, c += steps::dirs[d].dc)
                     dir[a][squareAt(r, c)] = static_cast<std::int8_t>(d);
         }
     }
@@ -39,7 +39,7 @@ inline bool slides(int t, int d) { return t == QUEEN || t == (d < 4 ? ROOK : BIS
 
 // indexStep is the change of square index of one step along dirs[d]; on a
 // line between two squares of the board it never wraps.
-inline int indexStep(int d) { return dirs[d].dr * 8 + dirs[d].dc; }
+inline int indexStep(int d) { return steps::dirs[d].dr * 8 + steps::dirs[d].dc; }
 
 // Child: the board after a move that is not castling, read from the board
 // before it: the origin empty, the arriving piece on the destination, every
@@ -77,7 +77,7 @@ inline bool attacksKing(const Child& c, int sq, int code, int k) {
 // its line: a check.
 inline bool opensLine(const Child& c, int k, int v, int s) {
     const int d = LINES.dir[k][v];
-    const int sr = dirs[d].dr, sc = dirs[d].dc;
+    const int sr = steps::dirs[d].dr, sc = steps::dirs[d].dc;
     for (int r = rowOf(k) + sr, col = colOf(k) + sc; onBoard(r, col); r += sr, col += sc) {
         const int code = c.at(squareAt(r, col));
         if (code == EMPTY) continue;
@@ -159,10 +159,10 @@ struct ReplyTest {
             const int f = r - o;
             return onBoard(f, c) && b[squareAt(f, c)] == EMPTY ? squareAt(f, c) : -1;
         }
-        const Step* steps = t == KNIGHT ? kn : dirs;
+        const steps::Step* table = t == KNIGHT ? steps::kn : steps::dirs;
         const int lo = t == BISHOP ? 4 : 0, hi = t == ROOK ? 4 : 8;
         for (int i = lo; i < hi; ++i) {
-            const int rr = r + steps[i].dr, cc = c + steps[i].dc;
+            const int rr = r + table[i].dr, cc = c + table[i].dc;
             if (onBoard(rr, cc) && b[squareAt(rr, cc)] * o <= 0) return squareAt(rr, cc);
         }
         return -1;

@@ -46,7 +46,7 @@ static_assert(UCI_ELO_MIN > LEVEL_ELO[0] && UCI_ELO_MIN < LEVEL_ELO[1], "UCI_Elo
 // test reads, so a new calibration must be copied here. The levels' moves
 // themselves are the game's.
 constexpr int BLEND_POINTS = 5;
-constexpr int BLEND_CHANCE[LEVEL_COUNT - 1][BLEND_POINTS] = {
+inline constexpr int BLEND_CHANCE[LEVEL_COUNT - 1][BLEND_POINTS] = {
     {0, 326, 628, 840, 1000},
     {0, 270, 507, 751, 1000},
 };

@@ -69,3 +69,10 @@ void createButtons(WindowHandle hwnd);
 
 // onCommand carries out a button's command; ids outside 101..107 do nothing.
 void onCommand(WindowHandle hwnd, unsigned id);
+
+// runGame is the program's run, as the entry point makes it: it seeds rand()
+// with seed, sets up the game, opens the main window, shows it and runs the
+// message loop. A window that cannot be made ends the run at once: there is
+// nothing to show and no window whose destruction would end the loop. The
+// exit code is 0 either way.
+int runGame(unsigned seed);

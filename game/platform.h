@@ -26,3 +26,17 @@ void platformOpenUrl(const char16_t* url);
 
 // platformCreateButton creates a plain child push button of the window.
 void platformCreateButton(WindowHandle parent, int id, const char16_t* caption, int x, int y, int width, int height);
+
+// platformOpenMainWindow registers the main window's class and creates the
+// window, whose creation makes the seven buttons (createButtons). It returns
+// the window, or nullptr when the class could not be registered or the
+// window could not be created.
+WindowHandle platformOpenMainWindow();
+
+// platformShowMainWindow shows the window with the show mode that the
+// program was started with; the first paint comes through the message loop.
+void platformShowMainWindow(WindowHandle window);
+
+// platformRunMessageLoop runs the thread's message loop until the quit
+// message, which the window's destruction posts.
+void platformRunMessageLoop(WindowHandle window);

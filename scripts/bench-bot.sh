@@ -23,8 +23,9 @@
 # SRC is a source folder (a checkout or worktree, with its uncommitted
 # changes) or a git revision of this repository, which is exported with
 # `git archive` into build/bench-bot/. The timer and the positions always
-# come from this checkout, the core, bot and tools libraries (with their
-# CMake lists, so their flags) from SRC. Wine runs in the project's prefix
+# come from this checkout, the core, bot and notation libraries (with their
+# CMake lists, so their flags) from SRC: the notation library from engine/,
+# or from tools/ in a tree older than engine/. Wine runs in the project's prefix
 # (scripts/wine-run.sh, $VELKARIS_WINEPREFIX).
 #
 #   scripts/bench-bot.sh                              # this checkout

@@ -104,7 +104,7 @@ if [ $WINDOWS -eq 1 ]; then
     mkdir -p build/bench-perft-mingw
     PERFT_EXE64=build/bench-perft-mingw/velkaris-perft.exe
     PERFT_EXE32=build/bench-perft-mingw/velkaris-perft-i686.exe
-    SOURCES=(core/*.cpp bot/*.cpp engine/notation.cpp tools/perft.cpp tests/support/reference_rules.cpp
+    SOURCES=(core/*.cpp bot/*.cpp engine/notation.cpp tools/perft.cpp reference/rules.cpp
              bench/perft/perft_tool.cpp)
     x86_64-w64-mingw32-g++-posix -std=c++17 -O3 -DNDEBUG -Wall -Wextra -Wpedantic -static -I. "${SOURCES[@]}" \
         -o "$PERFT_EXE64"

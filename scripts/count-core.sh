@@ -35,7 +35,7 @@ for arch in x86-64 i686 i686-plain; do
     flags=(-std=c++17 -O3 -DNDEBUG -I.)
     [ "$arch" != x86-64 ] && flags+=(-m32 -march=i686 -mfpmath=387 -mno-sse)
     [ "$arch" = i686-plain ] && flags+=(-DVELKARIS_NO_RUN_TIME_CHOICE)
-    g++ "${flags[@]}" "${CORE[@]}" "${TOOLS[@]}" tests/support/reference_rules.cpp bot/*.cpp \
+    g++ "${flags[@]}" "${CORE[@]}" "${TOOLS[@]}" reference/rules.cpp bot/*.cpp \
         bench/perft/perft_tool.cpp -o "$OUT/perft-$arch"
     g++ "${flags[@]}" "${CORE[@]}" engine/notation.cpp bench/positions.cpp bench/perft/core_calls.cpp \
         -o "$OUT/calls-$arch"

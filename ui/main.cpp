@@ -1,8 +1,6 @@
 // main.cpp: the entry point, the main window and its window procedure.
-#include <cstdlib>
 #include <ctime>
 
-#include "core/rules.h"
 #include "game/game.h"
 #include "ui/ui.h"
 
@@ -32,28 +30,29 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// What WinMain was started with, for the main window's operations below.
+HINSTANCE startInstance = nullptr;
+int startShowMode = SW_SHOWDEFAULT;
+
 }  // namespace
 
-// WinMain sets up the game, opens the main window and runs the message loop
-// until the window is destroyed; the exit code is always 0.
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showMode) {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    initPos(gPos);
-    gLegal = genLegal(gPos);
-
+WindowHandle platformOpenMainWindow() {
     WNDCLASSW wc = {};
     wc.style = 0;  // no CS_DBLCLKS: a double click arrives as two clicks
     wc.lpfnWndProc = WndProc;
-    wc.hInstance = instance;
+    wc.hInstance = startInstance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = nullptr;  // the paint covers the whole client area
     wc.lpszClassName = CLASS_NAME;
-    RegisterClassW(&wc);
+    if (!RegisterClassW(&wc)) return nullptr;  // without the class no window can be made
+    return CreateWindowExW(0, CLASS_NAME, WINDOW_TITLE, WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, WINDOW_WIDTH,
+                           WINDOW_HEIGHT, nullptr, nullptr, startInstance, nullptr);
+}
 
-    HWND hwnd = CreateWindowExW(0, CLASS_NAME, WINDOW_TITLE, WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, WINDOW_WIDTH,
-                                WINDOW_HEIGHT, nullptr, nullptr, instance, nullptr);
-    ShowWindow(hwnd, showMode);
+void platformShowMainWindow(WindowHandle window) { ShowWindow(static_cast<HWND>(window), startShowMode); }
 
+void platformRunMessageLoop(WindowHandle window) {
+    const HWND hwnd = static_cast<HWND>(window);
     MSG msg;
     // Zero means the quit message; -1 (an error) must not spin the loop either.
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -67,5 +66,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showMode) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    return 0;
+}
+
+// WinMain runs the game (runGame: set up, open the main window and run the
+// message loop until the window is destroyed), its random draws seeded from
+// the clock; the exit code is always 0, also when no window could be made.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showMode) {
+    startInstance = instance;
+    startShowMode = showMode;
+    return runGame(static_cast<unsigned>(std::time(nullptr)));
 }

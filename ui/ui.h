@@ -1,6 +1,11 @@
 // ui.h: the Windows program's own pieces, shared by its source files.
 #pragma once
 
+// The build gives every Windows target these two (CMakeLists.txt): no min
+// and max macros over std::min and std::max, and the lean <windows.h>.
+#if !defined(NOMINMAX) || !defined(WIN32_LEAN_AND_MEAN)
+#error "NOMINMAX and WIN32_LEAN_AND_MEAN must be defined for the Windows build"
+#endif
 #include <windows.h>
 
 // The texts are char16_t; the wide calls take wchar_t, which on Windows is

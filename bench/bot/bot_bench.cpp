@@ -33,7 +33,7 @@
 #include "bench/positions.h"
 #include "bot/bot.h"
 #include "core/rules.h"
-#include "tests/support/reference_rules.h"
+#include "reference/rules.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 
 #include "core/rules.h"
 #include "engine/notation.h"
-#include "tests/support/reference_rules.h"
+#include "reference/rules.h"
 #include "tools/perft.h"
 
 namespace {

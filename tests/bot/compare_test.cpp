@@ -1,5 +1,5 @@
 // compare_test.cpp: the search and the bot's choice against their literal
-// readings (tests/support/reference_rules.h), which generate the full move
+// readings (reference/rules.h), which generate the full move
 // list at every node, the leaves included. The real search only asks at a
 // leaf whether a legal move exists; these tests show that it returns the
 // same score for every position, depth and window, inside or outside it,
@@ -13,9 +13,9 @@
 #include "bot/bot.h"
 #include "bot/score.h"
 #include "core/rules.h"
+#include "reference/rules.h"
 #include "tests/bot/bot_test_positions.h"
 #include "tests/property/random_board.h"
-#include "tests/support/reference_rules.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ void compareAt(int depth, const std::vector<Pos>& positions, int* outside) {
             const int got = alphabeta(p, depth, w.alpha, w.beta);
             ASSERT_EQ(got, referenceAlphabeta(p, depth, w.alpha, w.beta, &literal))
                 << "depth " << depth << " window " << w.alpha << " " << w.beta << " side " << p.side;
-            ASSERT_EQ(botscore::search(p, depth, w.alpha, w.beta, evaluate(p), false, false, botscore::Count{&visited}),
+            ASSERT_EQ(botscore::search(p, depth, w.alpha, w.beta, evaluate(p), botscore::Origin::Any,
+                                       botscore::Order::List, botscore::Count{&visited}),
                       got);
             ASSERT_EQ(visited, literal) << "depth " << depth << " window " << w.alpha << " " << w.beta;
             if (w.alpha < w.beta && (got <= w.alpha || got >= w.beta)) ++*outside;
@@ -150,7 +151,8 @@ Move chooseSearching(const Pos& p, int level) {
 // orderedSearch is the bot's own search of a candidate's child: captures
 // first at every node, the carried score started from evaluate.
 int orderedSearch(const Pos& p, int depth, int alpha, int beta) {
-    return botscore::search(p, depth, alpha, beta, evaluate(p), true, true);
+    return botscore::search(p, depth, alpha, beta, evaluate(p), botscore::Origin::LegalMove,
+                            botscore::Order::CapturesFirst);
 }
 
 // The bot's search with captures first keeps the promise that the choice

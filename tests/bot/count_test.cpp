@@ -11,8 +11,8 @@
 
 #include "bot/bot.h"
 #include "core/rules.h"
+#include "reference/rules.h"
 #include "tests/bot/bot_test_positions.h"
-#include "tests/support/reference_rules.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "bot/bot.h"
 #include "bot/score.h"
 #include "core/rules.h"
+#include "reference/rules.h"
 #include "tests/property/random_board.h"
-#include "tests/support/reference_rules.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 # table below: a release (VELKARIS_RELEASE) must refuse every placeholder
 # host, naming the setting, and accept real ones; a test build accepts
 # both.
-cmake_minimum_required(VERSION 3.20)
+cmake_minimum_required(VERSION 3.25)
 get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
 if(NOT WORK)
   message(FATAL_ERROR "usage: cmake -DWORK=<folder> -P web_addresses_test.cmake")
 endif()
 file(REMOVE_RECURSE "${WORK}")
-file(WRITE "${WORK}/src/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)
+file(WRITE "${WORK}/src/CMakeLists.txt" "cmake_minimum_required(VERSION 3.25)
 project(WebAddresses LANGUAGES NONE)
 include(\"${root}/cmake/WebAddresses.cmake\")
 ")

@@ -16,8 +16,11 @@
 #include "core/bitboard.h"
 #include "core/rules.h"
 #include "engine/notation.h"
+#include "reference/rules.h"
 #include "tests/property/random_board.h"
-#include "tests/support/reference_rules.h"
+
+// The board readers and the set helpers are checked by their own names.
+using namespace bitboard;
 
 namespace {
 
@@ -227,7 +230,7 @@ Pos trickyBoard(Rng& rng) {
         const int blockers = rng.below(3);
         for (int b = 0; b <= blockers; ++b) {
             const int gap = 1 + rng.below(3);
-            for (int g = 0; g < gap; ++g) r += dirs[d].dr, c += dirs[d].dc;
+            for (int g = 0; g < gap; ++g) r += steps::dirs[d].dr, c += steps::dirs[d].dc;
             if (!onBoard(r, c) || p.board[squareAt(r, c)] != EMPTY) break;
             if (b == blockers) {
                 const int liner = d < 4 ? (rng.chance(60) ? ROOK : QUEEN) : (rng.chance(60) ? BISHOP : QUEEN);
@@ -240,7 +243,7 @@ Pos trickyBoard(Rng& rng) {
     }
     // Close attackers and any other pieces, pawns of both sides on any row.
     for (int i = 0, n = rng.below(3); i < n; ++i) {
-        const int k = rng.below(8), r = rowOf(king) + kn[k].dr, c = colOf(king) + kn[k].dc;
+        const int k = rng.below(8), r = rowOf(king) + steps::kn[k].dr, c = colOf(king) + steps::kn[k].dc;
         if (onBoard(r, c) && p.board[squareAt(r, c)] == EMPTY) put(squareAt(r, c), -KNIGHT * side);
     }
     if (rng.chance(60)) put(anyFree(), -KING * side);

@@ -10,6 +10,8 @@ namespace {
 
 std::vector<PlatformCall> gCalls;
 std::deque<bool> gAnswers;
+bool gFailWindow = false;
+int gWindow;  // its address is the fake's main window
 
 PlatformCall& record(CallKind kind, WindowHandle window) {
     PlatformCall c;
@@ -57,12 +59,28 @@ void platformCreateButton(WindowHandle parent, int id, const char16_t* caption, 
     c.height = height;
 }
 
+WindowHandle platformOpenMainWindow() {
+    const WindowHandle window = gFailWindow ? nullptr : fake::WINDOW;
+    gFailWindow = false;
+    record(CallKind::OpenMainWindow, window);
+    return window;
+}
+
+void platformShowMainWindow(WindowHandle window) { record(CallKind::ShowMainWindow, window); }
+
+void platformRunMessageLoop(WindowHandle window) { record(CallKind::MessageLoop, window); }
+
 namespace fake {
+
+const WindowHandle WINDOW = &gWindow;
 
 void reset() {
     gCalls.clear();
     gAnswers.clear();
+    gFailWindow = false;
 }
+
+void failNextWindow() { gFailWindow = true; }
 
 const std::vector<PlatformCall>& calls() { return gCalls; }
 

@@ -28,12 +28,22 @@ struct GameSnapshot {
 // takeSnapshot copies the game variables as they are now.
 GameSnapshot takeSnapshot();
 
-enum class CallKind { MessageBox, Repaint, UpdateNow, OpenUrl, CreateButton };
+enum class CallKind {
+    MessageBox,
+    Repaint,
+    UpdateNow,
+    OpenUrl,
+    CreateButton,
+    OpenMainWindow,
+    ShowMainWindow,
+    MessageLoop
+};
 
 // One recorded platform call. Only the fields of its kind are filled in.
 struct PlatformCall {
     CallKind kind;
-    WindowHandle window;                              // owner, window or parent; nullptr for OpenUrl
+    WindowHandle window;                              // owner, window or parent; nullptr for OpenUrl; for
+                                                      // OpenMainWindow the window returned
     GameText text;                                    // box text, button caption or web address
     GameText caption;                                 // box caption
     unsigned style = 0;                               // box style
@@ -60,5 +70,11 @@ void answerNextBox(bool yes);
 
 // The scripted answers that no box has taken yet.
 std::size_t pendingAnswers();
+
+// The window that platformOpenMainWindow returns: a handle of the fake's own
+// (WINDOW) until failNextWindow, after which the next call returns nullptr,
+// as when no window could be made; reset forgets it.
+extern const WindowHandle WINDOW;
+void failNextWindow();
 
 }  // namespace fake

@@ -1,4 +1,4 @@
-// reference_rules.h: the literal, unoptimised reading of the move generator,
+// rules.h: the literal, unoptimised reading of the move generator,
 // the search and the bot's choice. Tests compare the real functions with
 // these on every position they produce; the real ones may be faster, never
 // different.

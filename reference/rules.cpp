@@ -1,9 +1,9 @@
-// reference_rules.cpp: the rules' literal reading, kept as the yardstick
+// rules.cpp: the rules' literal reading, kept as the yardstick
 // that every shortcut of the real generator and search is compared with.
 // For each piece: its candidates in order, each applied to a copy of the
 // board and kept when the mover's king is not attacked afterwards; a search
 // that generates the full list at every node, the leaves included.
-#include "tests/support/reference_rules.h"
+#include "reference/rules.h"
 
 #include "bot/bot.h"
 #include "core/rules.h"
@@ -31,7 +31,7 @@ void genPawn(const Pos& p, int s, MoveList& out) {
 
 void genKnight(const Pos& p, int s, MoveList& out) {
     const int r = rowOf(s), c = colOf(s);
-    for (const Step& k : kn) {
+    for (const steps::Step& k : steps::kn) {
         const int rr = r + k.dr, cc = c + k.dc;
         if (onBoard(rr, cc) && emptyOrEnemy(p.board[squareAt(rr, cc)], p.side)) out.push_back({s, squareAt(rr, cc), 0});
     }
@@ -40,7 +40,7 @@ void genKnight(const Pos& p, int s, MoveList& out) {
 void genSlider(const Pos& p, int s, int firstDir, int lastDir, MoveList& out) {
     const int r = rowOf(s), c = colOf(s);
     for (int d = firstDir; d <= lastDir; ++d) {
-        int rr = r + dirs[d].dr, cc = c + dirs[d].dc;
+        int rr = r + steps::dirs[d].dr, cc = c + steps::dirs[d].dc;
         while (onBoard(rr, cc)) {
             const int code = p.board[squareAt(rr, cc)];
             if (code == EMPTY) {
@@ -49,8 +49,8 @@ void genSlider(const Pos& p, int s, int firstDir, int lastDir, MoveList& out) {
                 if (isEnemy(code, p.side)) out.push_back({s, squareAt(rr, cc), 0});
                 break;
             }
-            rr += dirs[d].dr;
-            cc += dirs[d].dc;
+            rr += steps::dirs[d].dr;
+            cc += steps::dirs[d].dc;
         }
     }
 }
