@@ -386,11 +386,15 @@ void go(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) 
     static const std::vector<std::string_view> NUMBERED = {"wtime",    "btime", "winc",  "binc", "movestogo",
                                                            "movetime", "depth", "nodes", "mate"};
     // Each info line's time: the milliseconds from the go's arrival to the
-    // line, by the steady clock, which no change of the calendar clock moves.
+    // line, by the steady clock, which no change of the calendar clock moves,
+    // rounded up: the line came within that time. A search takes well under
+    // a millisecond, and ChessX takes no line whose time is 0 into its
+    // analysis; a line is never made at the instant its go arrives, so 1 is
+    // the least.
     const auto arrived = std::chrono::steady_clock::now();
     const auto sinceArrival = [arrived] {
-        return static_cast<long long>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - arrived).count());
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - arrived);
+        return std::max(1LL, static_cast<long long>(ms.count()));
     };
     bool hold = false, infinite = false;
     for (std::size_t i = 1; i < t.size(); ++i) {

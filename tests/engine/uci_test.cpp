@@ -717,9 +717,10 @@ TEST(Uci, EveryGoReportsTheStrongestSearchFirst) {
 }
 
 // Every info line of a go carries its time, the milliseconds since the go
-// arrived: ChessX takes no line without one into its analysis. Each line is
-// made within its go, so its time is at most the go's own, measured around
-// it by the same clock; the pause before each go would show in a time
+// arrived, rounded up: ChessX takes no line without one, nor one of time 0,
+// into its analysis. Each line is made within its go, so its time is at
+// most the go's own, measured around it by the same clock and rounded up
+// too; the pause before each go would show in a time
 // measured from anything earlier, and the pause before stop in a held last
 // line timed when it is given rather than when it was made.
 TEST(Uci, EveryInfoLineCarriesItsTimeSinceTheGo) {
@@ -759,8 +760,7 @@ TEST(Uci, EveryInfoLineCarriesItsTimeSinceTheGo) {
         pause();
         const Clock::time_point before = Clock::now();
         uciLine(e, c.go, out);
-        const long long most =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - before).count();
+        const long long most = std::chrono::ceil<std::chrono::milliseconds>(Clock::now() - before).count();
         if (e.held) {
             pause();
             uciLine(e, "stop", out);
@@ -771,8 +771,8 @@ TEST(Uci, EveryInfoLineCarriesItsTimeSinceTheGo) {
             const std::size_t at = line.find(" time ");
             ASSERT_NE(at, std::string::npos) << line;
             const long long ms = std::stoll(line.substr(at + 6));
-            EXPECT_GE(ms, 0) << line;
-            EXPECT_LE(ms, most) << line;
+            EXPECT_GE(ms, 1) << line << ": ChessX shows no line of time 0";
+            EXPECT_LE(ms, std::max(1LL, most)) << line;
             ++timed;
         }
         EXPECT_EQ(timed, c.lines) << out;
