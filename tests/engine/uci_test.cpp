@@ -205,10 +205,12 @@ TEST(Uci, NoMoveGivesNoneAndAnEnPassantOnlyPositionIsPlayed) {
     std::string out = session({"position fen 8/8/8/8/3pP3/3P4/5K2/5N1k b - e3 0 1", "go"});
     EXPECT_EQ(lastBest(out), "d4e3") << out;
     EXPECT_NE(out.find("info string the bot's rules have no en-passant capture"), std::string::npos);
-    EXPECT_NE(out.find("\ninfo depth 1 nodes 1 time T score cp -302 pv d4e3\nbestmove d4e3\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\ninfo depth 1 nodes 1 time T score cp -302 pv d4e3\nbestmove d4e3\n"), std::string::npos)
+        << out;
     out = session({"position fen 5n1K/5k2/3p4/3Pp3/8/8/8/8 w - e6 0 1", "go"});
     EXPECT_EQ(lastBest(out), "d5e6") << out;
-    EXPECT_NE(out.find("\ninfo depth 1 nodes 1 time T score cp -302 pv d5e6\nbestmove d5e6\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\ninfo depth 1 nodes 1 time T score cp -302 pv d5e6\nbestmove d5e6\n"), std::string::npos)
+        << out;
     // Reached by moves: e7e5 passes over e6 and d5 takes it.
     out = session({"position fen 7k/4p3/8/3P4/8/8/8/K7 b - - 0 1 moves e7e5", "setoption name Level value 2", "go"});
     EXPECT_NE(out.find("bestmove "), std::string::npos);
