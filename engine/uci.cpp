@@ -344,11 +344,12 @@ std::string scoreText(const UciReply& r) {
     return r.mateIn != 0 ? "mate " + std::to_string(r.mateIn) : "cp " + std::to_string(r.score);
 }
 
-// infoLine returns the info line of a reply: "info depth D [nodes N] score
-// S pv M", the nodes left out when none were counted.
-std::string infoLine(const UciReply& r) {
+// infoLine returns the info line of a reply made ms milliseconds after its
+// `go` arrived: "info depth D [nodes N] time T score S pv M", the nodes left
+// out when none were counted.
+std::string infoLine(const UciReply& r, long long ms) {
     return "info depth " + std::to_string(r.depth) + (r.nodes > 0 ? " nodes " + std::to_string(r.nodes) : "") +
-           " score " + scoreText(r) + " pv " + moveText(r.move);
+           " time " + std::to_string(ms) + " score " + scoreText(r) + " pv " + moveText(r.move);
 }
 
 // setScore sets the mover's score of a reply from v, the bot's score (its
@@ -384,6 +385,17 @@ UciReply strongestLineOf(const StdPos& s, const Move& m) {
 void go(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) {
     static const std::vector<std::string_view> NUMBERED = {"wtime",    "btime", "winc",  "binc", "movestogo",
                                                            "movetime", "depth", "nodes", "mate"};
+    // Each info line's time: the milliseconds from the go's arrival to the
+    // line, by the steady clock, which no change of the calendar clock moves,
+    // rounded up: the line came within that time. A search takes well under
+    // a millisecond, and ChessX takes no line whose time is 0 into its
+    // analysis; a line is never made at the instant its go arrives, so 1 is
+    // the least.
+    const auto arrived = std::chrono::steady_clock::now();
+    const auto sinceArrival = [arrived] {
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - arrived);
+        return std::max(1LL, static_cast<long long>(ms.count()));
+    };
     bool hold = false, infinite = false;
     for (std::size_t i = 1; i < t.size(); ++i) {
         if (t[i] == "infinite" || t[i] == "ponder") {
@@ -417,21 +429,32 @@ void go(UciEngine& e, const std::vector<std::string_view>& t, std::string& out) 
     const UciReply full = uciReply(e.game, MAX_LEVEL);
     std::string tail;  // what follows the search's line: given at once, or held until stop or ponderhit
     if (!full.found) {
-        say(out, std::string("info depth 0 score ") + (full.mated ? "mate 0" : "cp 0"));
+        say(out, "info depth 0 time " + std::to_string(sinceArrival()) + " score " + (full.mated ? "mate 0" : "cp 0"));
         say(tail, "bestmove (none)");
     } else {
         if (full.enPassantOnly)
             info(out, "the bot's rules have no en-passant capture, and only en-passant captures are legal here");
-        say(out, infoLine(full));
+        say(out, infoLine(full, sinceArrival()));
         const UciReply r = c.level == MAX_LEVEL ? full : uciReply(e.game, c.level);
         if (r.random) info(tail, "level 0 plays a random legal move half of the time; this one is random");
         if (r.move != full.move) {
             // The move played is a weaker level's: its own line, scored by
             // the strongest search, is the last, so that the last line's
-            // first move is always the bestmove.
+            // first move is always the bestmove. The line has its time but
+            // no nodes. It is no search of the position, only the score of
+            // one move of the search already reported, so it has no count
+            // of its own to give, and UCI asks for none. It keeps chess
+            // programs' analysis the real search: ChessX takes only a line
+            // with time, nodes and a score into its analysis, so it keeps
+            // showing the search's line and gives the move played as its
+            // suggested move, where a count here would put the weaker
+            // move's line in the search's place. Scid shows every line, so
+            // this one once the search ends. A held go's last line is made
+            // with its search, so its time does not count the wait for stop.
             info(tail, "level " + std::to_string(c.level) + " plays " + moveText(r.move) + ", not " +
                            moveText(full.move) + ": the line of its move, by the same search, follows");
-            say(tail, infoLine(strongestLineOf(e.game, r.move)));
+            const UciReply line = strongestLineOf(e.game, r.move);
+            say(tail, infoLine(line, sinceArrival()));
         }
         say(tail, "bestmove " + moveText(r.move));
     }

@@ -6,7 +6,8 @@
 // mirrored position, mirrored back. Its info lines give the strongest
 // level's search first, whatever level plays, since chess programs show
 // them as the engine's analysis; a weaker move played gets a last line of
-// its own, so that the last line's first move is the bestmove. Bad input is
+// its own, so that the last line's first move is the bestmove. Each carries
+// its time, the milliseconds since its go arrived. Bad input is
 // ignored with an `info string` (but a `position` command keeps its start
 // and its moves up to the first that is not legal); nothing the engine
 // reads can stop it or make it hang.

@@ -11,12 +11,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,11 +35,34 @@
 
 namespace {
 
-// session feeds lines to one engine and returns everything it answered.
+// untimed returns out with the milliseconds of each info line's time, which
+// vary from run to run, written as "time T"; an info line without a time is
+// a failure.
+std::string untimed(const std::string& out) {
+    std::string kept;
+    for (std::size_t at = 0; at < out.size();) {
+        const std::size_t end = std::min(out.find('\n', at), out.size());
+        std::string line = out.substr(at, end - at);
+        at = end + 1;
+        if (line.rfind("info depth ", 0) == 0) {
+            const std::size_t t = line.find(" time ");
+            const std::size_t digits = t == std::string::npos ? 0 : line.find_first_not_of("0123456789", t + 6);
+            if (t == std::string::npos || digits == t + 6 || digits == std::string::npos || line[digits] != ' ')
+                ADD_FAILURE() << "an info line without its time: " << line;
+            else
+                line.replace(t + 6, digits - t - 6, "T");
+        }
+        kept += line + "\n";
+    }
+    return kept;
+}
+
+// session feeds lines to one engine and returns everything it answered,
+// its times untimed.
 std::string session(UciEngine& e, const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& l : lines) uciLine(e, l, out);
-    return out;
+    return untimed(out);
 }
 
 std::string session(const std::vector<std::string>& lines) {
@@ -147,7 +172,7 @@ TEST(Uci, ScoresAreTheMoversAndMatesCountMoves) {
         // h2h1q is Black's only move and mates: level 0 plays it whether it
         // draws a random move or searches, and the search looks at the one
         // position after it.
-        {"k7/P7/PP6/8/8/8/PP5p/K7 b - - 0 1", 0, "nodes 1 score mate 1 pv h2h1q\nbestmove h2h1q\n"},
+        {"k7/P7/PP6/8/8/8/PP5p/K7 b - - 0 1", 0, "nodes 1 time T score mate 1 pv h2h1q\nbestmove h2h1q\n"},
     };
     for (const Case& c : CASES) {
         const std::string out = session(
@@ -180,10 +205,12 @@ TEST(Uci, NoMoveGivesNoneAndAnEnPassantOnlyPositionIsPlayed) {
     std::string out = session({"position fen 8/8/8/8/3pP3/3P4/5K2/5N1k b - e3 0 1", "go"});
     EXPECT_EQ(lastBest(out), "d4e3") << out;
     EXPECT_NE(out.find("info string the bot's rules have no en-passant capture"), std::string::npos);
-    EXPECT_NE(out.find("\ninfo depth 1 nodes 1 score cp -302 pv d4e3\nbestmove d4e3\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\ninfo depth 1 nodes 1 time T score cp -302 pv d4e3\nbestmove d4e3\n"), std::string::npos)
+        << out;
     out = session({"position fen 5n1K/5k2/3p4/3Pp3/8/8/8/8 w - e6 0 1", "go"});
     EXPECT_EQ(lastBest(out), "d5e6") << out;
-    EXPECT_NE(out.find("\ninfo depth 1 nodes 1 score cp -302 pv d5e6\nbestmove d5e6\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\ninfo depth 1 nodes 1 time T score cp -302 pv d5e6\nbestmove d5e6\n"), std::string::npos)
+        << out;
     // Reached by moves: e7e5 passes over e6 and d5 takes it.
     out = session({"position fen 7k/4p3/8/3P4/8/8/8/K7 b - - 0 1 moves e7e5", "setoption name Level value 2", "go"});
     EXPECT_NE(out.find("bestmove "), std::string::npos);
@@ -681,13 +708,76 @@ TEST(Uci, EveryGoReportsTheStrongestSearchFirst) {
                 l[1].find(" plays " + best + ", not " + top + ": the line of its move, by the same search, follows"),
                 std::string::npos)
                 << l[1];
-            EXPECT_EQ(l[2].rfind("info depth 3 score ", 0), 0u) << l[2];
+            EXPECT_EQ(l[2].rfind("info depth 3 time T score ", 0), 0u) << l[2];
             EXPECT_EQ(l[2].substr(l[2].size() - best.size() - 4), " pv " + best) << l[2];
             if (l[2].find(" mate ") == std::string::npos && strongest[i].find(" mate ") == std::string::npos) {
                 EXPECT_LE(cpOf(l[2]), cpOf(strongest[i])) << l[2] << " beside " << strongest[i];
             }
         }
         EXPECT_GT(weaker, 0) << "no move but the strongest's: nothing shown";
+    }
+}
+
+// Every info line of a go carries its time, the milliseconds since the go
+// arrived, rounded up: ChessX takes no line without one, nor one of time 0,
+// into its analysis. Each line is made within its go, so its time is at
+// most the go's own, measured around it by the same clock and rounded up
+// too; the pause before each go would show in a time
+// measured from anything earlier, and the pause before stop in a held last
+// line timed when it is given rather than when it was made.
+TEST(Uci, EveryInfoLineCarriesItsTimeSinceTheGo) {
+    using Clock = std::chrono::steady_clock;
+    const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
+    // A seed with which UCI_Elo 0 plays another move than level 2's in the
+    // position, so that the last line of the weaker move is there.
+    const std::vector<std::string> lowest = {LIMIT, eloOption(UCI_ELO_MIN)};
+    const std::string e4 = "position startpos moves e2e4";
+    int seed = 1;
+    const std::string strongest = lastBest(session({e4, "go"}));
+    while (seed < 100) {
+        std::vector<std::string> lines = {"setoption name Seed value " + std::to_string(seed)};
+        lines.insert(lines.end(), lowest.begin(), lowest.end());
+        lines.insert(lines.end(), {e4, "go"});
+        if (lastBest(session(lines)) != strongest) break;
+        ++seed;
+    }
+    ASSERT_LT(seed, 100) << "no seed draws a weaker move";
+    struct Case {
+        std::vector<std::string> setup;
+        const char* go;
+        std::size_t lines;  // the info depth lines that it gives
+    };
+    const Case CASES[] = {
+        {{e4}, "go movetime 3000", 1},
+        {{"setoption name Seed value " + std::to_string(seed), LIMIT, eloOption(UCI_ELO_MIN), e4}, "go", 2},
+        {{"setoption name Seed value " + std::to_string(seed), LIMIT, eloOption(UCI_ELO_MIN), e4}, "go infinite", 2},
+        {{"position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1"}, "go", 1},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.setup.back() + "; " + c.go);
+        UciEngine e = newUciEngine();
+        std::string out;
+        for (const std::string& l : c.setup) uciLine(e, l, out);
+        out.clear();
+        pause();
+        const Clock::time_point before = Clock::now();
+        uciLine(e, c.go, out);
+        const long long most = std::chrono::ceil<std::chrono::milliseconds>(Clock::now() - before).count();
+        if (e.held) {
+            pause();
+            uciLine(e, "stop", out);
+        }
+        std::size_t timed = 0;
+        for (const std::string& line : lineList(out)) {
+            if (line.rfind("info depth ", 0) != 0) continue;
+            const std::size_t at = line.find(" time ");
+            ASSERT_NE(at, std::string::npos) << line;
+            const long long ms = std::stoll(line.substr(at + 6));
+            EXPECT_GE(ms, 1) << line << ": ChessX shows no line of time 0";
+            EXPECT_LE(ms, std::max(1LL, most)) << line;
+            ++timed;
+        }
+        EXPECT_EQ(timed, c.lines) << out;
     }
 }
 

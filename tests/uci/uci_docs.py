@@ -13,8 +13,9 @@ The transcripts:
     version as '\\fIversion\\fP', so that the page names no version);
   - docs/velkaris-cli.6, its EXAMPLES: each '$ velkaris-cli ARGS' line run
     as CLI ARGS, its output below it.
-Each is made afresh from the programs given and compared with the doc's
-(with --write, the doc is written instead). The version comes from the
+Each is made afresh from the programs given and compared with the doc's,
+an info line's time (its milliseconds vary) as any number (with --write,
+the doc is written instead, its times kept when nothing else differs). The version comes from the
 engine itself (--version), so a new version makes the test fail until the
 docs are written again: run
   python3 tests/uci/uci_docs.py --write --engine build/debug/engine/velkaris-engine \\
@@ -91,7 +92,14 @@ def session_block(engine, block, roff, version):
         out += lines
     if roff:
         out = [line.replace("-", "\\-").replace(f"Velkaris {version}", "Velkaris \\fIversion\\fP") for line in out]
-    return out
+    # An info line's time varies from run to run: a transcript that differs
+    # from the doc's in its times alone is the doc's.
+    return block if [untimed(t) for t in out] == [untimed(t) for t in block] else out
+
+
+def untimed(line):
+    """line with the milliseconds of an info line's time as 'time N'."""
+    return re.sub(r"^(info depth .* time )\d+(?= )", r"\1N", line)
 
 
 def cli_block(cli, block):

@@ -7,6 +7,8 @@ chess program meets it: natively, and velkaris-engine.exe under Wine.
 One session, read and written as bytes, every answer awaited in turn (so
 that an answer left in a buffer is a timeout, not a late success):
   - the handshake, with LF line ends; the first line is 'id name', no banner;
+  - every info line carries its time, the milliseconds since its go, which
+    the comparisons below take as any number ('time N');
   - every row of bad_input.txt, sent with CRLF line ends after the same
     level and position: the first answer line is the row's info string
     (a bad go goes on to its move),
@@ -78,6 +80,20 @@ def load_table(path=os.path.join(HERE, "bad_input.txt")):
     return rows
 
 
+TIME = re.compile(rb" time \d+(?= )")
+
+
+def untimed(line):
+    """line with an info line's time, the milliseconds since its go, which
+    vary from run to run, written as 'time N', so that two answers compare
+    by all else; an info line without its time is a failure."""
+    if not line.startswith(b"info depth "):
+        return line
+    if len(TIME.findall(line)) != 1:
+        raise Failure(f"the info line {line!r} does not carry one time")
+    return TIME.sub(b" time N", line)
+
+
 class Engine:
     """The engine program on two pipes, its output split into lines of bytes."""
 
@@ -126,7 +142,7 @@ class Engine:
         self.transcript.append(f"< {line!r}")
         if b"\r" in line:
             raise Failure(f"a CR in the answer line {line!r}: lines must end in LF alone")
-        return line
+        return untimed(line)
 
     def until(self, last, waiting_for, timeout=None):
         """The lines up to and with the first that starts with last."""
