@@ -10,12 +10,12 @@
 #   windows-x86  the same tests as the x86-64 build, as 32-bit programs
 #   no-sse2      the native tests built for 32-bit Linux as the i686 program
 #                is built, run under qemu-i386 on an emulated processor
-#                without SSE2 (tests/no-sse2/run.sh)
+#                without SSE2, after the probes (tests/no-sse2/)
 #   big-endian   the native unit tests and the engine's pipe session built
 #                for s390x, a big-endian machine, run under qemu-s390x
-#                (tests/big-endian/run.sh)
+#                after the probe (tests/big-endian/)
 #   fuzz         the fuzzer over the FEN reader and the engine commands,
-#                time-bounded (tests/fuzz/run.sh)
+#                time-bounded (tests/fuzz/libfuzzer.cmake, tests/fuzz/run.sh)
 #   release      the release made twice and compared byte for byte, and both
 #                unpacked programs through the engine games and the
 #                end-to-end tests (tests/release/reproducible.sh, with the
