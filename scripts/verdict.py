@@ -47,6 +47,22 @@ def read_xml(path):
         return None, f"unreadable results file {path}: {e}"
 
 
+SHOWN = 10
+
+
+def shown(items):
+    """ITEMS by name, at most SHOWN of them; the tests left out by one
+    fixture's failure are counted together."""
+    fixture = [i for i in items if i.endswith("(Fixture dependency failed)")]
+    rest = [i for i in items if i not in fixture]
+    out = rest[:SHOWN] + ([f"{len(rest) - SHOWN} more"] if len(rest) > SHOWN else [])
+    if len(fixture) > 1:
+        out.append(f"{len(fixture)} tests (Fixture dependency failed)")
+    else:
+        out += fixture
+    return out
+
+
 def inner_verdict(text):
     """The last verdict line that a test's own output holds, if any."""
     found = [l[len(MARK):].strip() for l in (text or "").splitlines() if l.startswith(MARK)]
@@ -105,9 +121,9 @@ def junit(stage, junit_path, status, log):
             not_run.append(f"{name} ({why or 'not run'}" + (f"; {inner})" if inner else ")"))
     line = f"{stage}: {len(passed)} of {len(cases)} tests passed"
     if failed:
-        line += "; FAILED: " + names(failed)
+        line += "; FAILED: " + names(shown(failed))
     if not_run:
-        line += "; NOT RUN: " + names(not_run)
+        line += "; NOT RUN: " + names(shown(not_run))
     if failed or not_run:
         return 1, line + see
     if status != 0:

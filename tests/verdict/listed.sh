@@ -16,16 +16,25 @@ python3 - "$build/listed.json" "$table" "$configuration" <<'PY'
 import json, re, sys
 tests = json.load(open(sys.argv[1]))["tests"]
 names = [t["name"] for t in tests]
-wanted = [l.split(None, 1)[1].strip() for l in open(sys.argv[2])
-          if l.strip() and not l.startswith("#") and l.split(None, 1)[0] == sys.argv[3]]
+wanted = [l.split()[1:] for l in open(sys.argv[2])
+          if l.strip() and not l.startswith("#") and l.split()[0] == sys.argv[3]]
 problems = []
 if not wanted:
     problems.append(f"listed.txt names no test of the configuration {sys.argv[3]}")
-for pattern in wanted:
-    if not any(re.fullmatch(pattern, n) for n in names):
-        problems.append(f"no test {pattern}")
 def props(t):
     return {p["name"]: p["value"] for p in t.get("properties", [])}
+def has(t, prop, value):
+    v = props(t).get(prop) or []
+    return value in (v if isinstance(v, list) else [v])
+for pattern, *needs in wanted:
+    matched = [t for t in tests if re.fullmatch(pattern, t["name"])]
+    if not matched:
+        problems.append(f"no test {pattern}")
+    for need in needs:
+        prop, value = need.split("=", 1)
+        lacking = [t["name"] for t in matched if not has(t, prop, value)]
+        if lacking:
+            problems.append(f"{', '.join(lacking[:3])} without {prop} {value}")
 ground = [t["name"] for t in tests if "velkaris.ground" in (props(t).get("FIXTURES_SETUP") or [])]
 if ground:
     loose = [t["name"] for t in tests if t["name"] not in ground + ["tests.listed"]

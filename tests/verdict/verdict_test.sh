@@ -149,6 +149,15 @@ $(testcase uci.pipe notrun '<skipped message="Fixture dependency failed"/>')")
 ctest_case skipped 8
 FAKE_CTEST=$work/ctest/skipped expect "a test skipped, its program missing, a fixture it needs failed" no-sse2 \
   "no-sse2: 1 of 4 tests passed; NOT RUN: ApplyMove.GivesTheExpectedPositionAndLeavesItsInputAlone (SKIP_REGULAR_EXPRESSION_MATCHED), uci.harness (Unable to find executable), uci.pipe (Fixture dependency failed) (see build/logs/no-sse2.log)" fuzz
+# The ground of an emulated build failed: the tests that need it are
+# counted together.
+junit=$(suite 4 "$(OUT="verdict: FAILED: the probe under qemu-s390x says 'big-endian little-endian'" TIME=1 testcase big-endian.ground fail '<failure message=""/>')
+$(testcase Perft.Initial notrun '<skipped message="Fixture dependency failed"/>')
+$(testcase uci.pipe notrun '<skipped message="Fixture dependency failed"/>')
+$(testcase uci.seeds notrun '<skipped message="Fixture dependency failed"/>')")
+ctest_case ground 8
+FAKE_CTEST=$work/ctest/ground expect "the ground failed" big-endian \
+  "big-endian: 0 of 4 tests passed; FAILED: big-endian.ground (failed after 1 s; FAILED: the probe under qemu-s390x says 'big-endian little-endian'); NOT RUN: 3 tests (Fixture dependency failed) (see build/logs/big-endian.log)" fuzz
 # A skip alone: CTest's status is 0 (outside the strict presets).
 junit=$(suite 1 "$(testcase uci.pipe notrun '<skipped message="SKIP_RETURN_CODE=77"/>')")
 ctest_case skip-alone 0
@@ -356,6 +365,25 @@ held_in=$(cut -d ' ' -f 2 "$wine/calls" 2>/dev/null | sort -u)
 grep -q "^wineserver $wine/tree/wine-prefix -p$" "$wine/calls" || fail "no server held: $(paste -sd '|' "$wine/calls")"
 [ -f "$wine/tree/wine-prefix/.velkaris-ready" ] || fail "the tree's prefix was not made"
 [ ! -e "$wine/tmp" ] || fail "something was made in TMPDIR: $(ls "$wine/tmp")"
+
+# ---- the strict switch and the first-run stage's refusal ---------------------
+case="needs.sh with a tool missing"
+got=$(env -u VELKARIS_STRICT "$src/tests/needs.sh" velkaris-no-such-tool -- true)
+[ $? -eq 77 ] || fail "not a skip (77) outside the strict presets: $got"
+got=$(VELKARIS_STRICT=1 "$src/tests/needs.sh" velkaris-no-such-tool -- true)
+[ $? -eq 1 ] || fail "not a failure under VELKARIS_STRICT=1: $got"
+[[ $got == "FAILED: needs velkaris-no-such-tool, "* ]] || fail "said: $got"
+# Where no namespace can be made (a plain chroot), the stage fails, says what
+# it needs and how to run the rest.
+case="first-run where no root can be made"
+stub "$work/chroot-bin/unshare" 'echo "unshare: cannot change root filesystem propagation: Invalid argument" >&2; exit 1'
+got=$(PATH=$work/chroot-bin:$PATH "$src/tests/first-run/run.sh" 2>&1 | tail -n 1)
+others=$(printf '%s ' "${STAGES[@]}" | sed 's/first-run //; s/ $//')
+# (as root the namespace's own refusal; as a user, that there is no user namespace)
+[[ $got == "verdict: FAILED: CANNOT MAKE THE ROOT: "*" (it needs root or user namespaces, and / a mount point: docs/testing.md); the other stages run with ./scripts/test.sh $others" ]] ||
+  fail "said: $got"
+[ "$(id -u)" -ne 0 ] || [[ $got == *"(unshare: cannot change root filesystem propagation: Invalid argument)"* ]] ||
+  fail "does not quote unshare: $got"
 
 # ---- a GoogleTest program's own results (the end-to-end runs) ----------------
 # gtest CASE WANT_RC WANT_LINE STATUS: verdict.py on the XML given on stdin.
