@@ -263,13 +263,21 @@ fi
 echo
 echo "== summary"
 printf '%s\n' "${summary[@]}"
-# All passed only if no stage failed and every stage counted as passed.
-if [ $status -eq 0 ] && [ $passed -eq ${#summary[@]} ]; then
+# All passed only if no stage failed, every stage counted as passed, and
+# every summary line is the reader's line of a run whose every test passed
+# ("STAGE: N of N tests passed"): a line that reports a failed or skipped
+# test never ends in ALL PASSED, whatever the steps above made of it.
+clean=0
+for line in "${summary[@]}"; do
+  [[ $line =~ ^[a-z0-9-]+:\ ([0-9]+)\ of\ ([0-9]+)\ tests\ passed(:\ |$) ]] &&
+    [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] && [[ $line != *"; "[A-Z][A-Z]* ]] && clean=$((clean + 1))
+done
+if [ $status -eq 0 ] && [ $passed -eq ${#summary[@]} ] && [ $clean -eq ${#summary[@]} ]; then
   echo "ALL PASSED"
   exit 0
-elif [ $status -ne 0 ] && [ $passed -lt ${#summary[@]} ]; then
+elif [ $status -ne 0 ] && [ $passed -lt ${#summary[@]} ] && [ $clean -lt ${#summary[@]} ]; then
   echo "FAILURES (logs in build/logs)"
 else
-  echo "FAILURES (logs in build/logs; test.sh disagrees with itself: $passed of ${#summary[@]} stages passed, status $status)"
+  echo "FAILURES (logs in build/logs; test.sh disagrees with itself: $passed of ${#summary[@]} stages passed, $clean of their lines read as passed, status $status)"
 fi
 exit 1

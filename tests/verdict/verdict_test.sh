@@ -205,6 +205,17 @@ FAKE_CTEST=$work/ctest/release expect "the release check's cause" release \
 FAKE_CTEST=$work/ctest/release expect "first-run fails beside the others" first-run \
   "first-run: 0 of 1 tests passed; FAILED: release.reproducible*" native
 
+# A reader that passes what its own line reports as failed: test.sh does not
+# end in ALL PASSED.
+case="a passed stage whose line reports a failure"
+mv "$tree/scripts/verdict.py" "$work/verdict.py"
+printf '%s\n' 'import sys' 'print(sys.argv[2] + ": 1 of 2 tests passed; FAILED: uci.seeds (failed after 2 s)")' >"$tree/scripts/verdict.py"
+run "$case" native
+[ $rc -eq 1 ] || fail "exit $rc, not 1"
+[[ $out == *$'\n'"FAILURES (logs in build/logs; test.sh disagrees with itself: 1 of 1 stages passed, 0 of their lines read as passed, status 0)" ]] ||
+  fail "ends: ${out##*$'\n'}"
+mv "$work/verdict.py" "$tree/scripts/verdict.py"
+
 cat >"$work/configure" <<'OUT'
 Preset CMake variables:
 
