@@ -27,6 +27,7 @@ text decides nothing; the log is named for the reader of the line.
 Exits 0 if the run passed, 1 if not, 2 on a usage error.
 """
 import os
+import re
 import sys
 import xml.etree.ElementTree as ET
 
@@ -79,7 +80,7 @@ def first_error(log):
     except OSError:
         return ""
     for i, line in enumerate(lines):
-        if "Error" in line or "error:" in line:
+        if line.startswith("CMake Error") or re.match(r"^\S+:\d+:(\d+:)? (fatal )?error: ", line):
             # CMake's error is the line and the indented ones under it.
             text = [line.strip()]
             for more in lines[i + 1 : i + 12]:

@@ -387,6 +387,8 @@ got=$(VELKARIS_STRICT=1 "$src/tests/needs.sh" velkaris-no-such-tool -- true)
 # Where no namespace can be made (a plain chroot), the stage fails, says what
 # it needs and how to run the rest.
 case="first-run where no root can be made"
+# (the other tools that it asks for first stand-ins that do nothing)
+for tool in setpriv mmdebstrap Xvfb xwininfo import convert compare git chroot; do stub "$work/chroot-bin/$tool" 'exit 0'; done
 stub "$work/chroot-bin/unshare" 'echo "unshare: cannot change root filesystem propagation: Invalid argument" >&2; exit 1'
 got=$(PATH=$work/chroot-bin:$PATH "$src/tests/first-run/run.sh" 2>&1 | tail -n 1)
 others=$(printf '%s ' "${STAGES[@]}" | sed 's/first-run //; s/ $//')
