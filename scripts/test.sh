@@ -80,6 +80,15 @@ if [ -z "${VELKARIS_TEST_NAMESPACE:-}" ]; then
   echo "test.sh: no PID namespace here (${ns[*]} fails): a test.sh ended by KILL leaves its stages' processes running" >&2
   export VELKARIS_TEST_NAMESPACE=none
 fi
+# In the namespace, the X displays' sockets (the end-to-end runs' Xvfb, the
+# first-run stage's) are made in a /tmp/.X11-unix of its own, which goes
+# with it: not even a KILL leaves a dead socket. The servers' lock files in
+# /tmp, which keep two servers off one number, stay shared.
+if [ "${VELKARIS_TEST_NAMESPACE:-}" = pid ] && [ -z "${VELKARIS_TEST_X11:-}" ]; then
+  mkdir -p /tmp/.X11-unix
+  mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix 2>/dev/null && export VELKARIS_TEST_X11=private
+fi
+
 STAGES=(native sanitizers windows-x64 windows-x86 no-sse2 big-endian fuzz release first-run)
 # Each stage's presets (its workflow's configure, build and test presets).
 declare -A PRESET=([native]=debug [sanitizers]=asan [windows-x64]=mingw-x64 [windows-x86]=mingw-x86
