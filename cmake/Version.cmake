@@ -3,9 +3,8 @@
 #  - Included by the main build right after project(): VELKARIS_VERSION is
 #    PROJECT_VERSION, and the reading below must agree with it, so that the
 #    others can never be handed a different number.
-#  - Included by the standalone projects (tests/fuzz/standalone,
-#    bench/bot/standalone), which have no project() of Velkaris: the number
-#    read from the main CMakeLists.txt.
+#  - Included by the standalone project bench/bot/standalone, which has no
+#    project() of Velkaris: the number read from the main CMakeLists.txt.
 #  - Run as a script, `cmake -P cmake/Version.cmake`, it prints the number:
 #    how the shell scripts (scripts/release.sh, tests/release/reproducible.sh)
 #    ask for it.

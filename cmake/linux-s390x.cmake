@@ -1,5 +1,5 @@
 # 64-bit Linux on s390x, a big-endian machine, for the big-endian stage
-# (tests/big-endian/run.sh): clang cross-compiles with Debian's s390x C
+# (preset linux-s390x, tests/big-endian/): clang cross-compiles with Debian's s390x C
 # library and libstdc++ (libstdc++-12-dev-s390x-cross) and binutils
 # (binutils-s390x-linux-gnu), which install beside g++-multilib where the
 # GNU s390x compiler cannot. The programs are linked statically and run

@@ -18,7 +18,7 @@
 #   - no header opens an anonymous namespace;
 #   - every folder of tests/ with a CMakeLists.txt is reached by an
 #     add_subdirectory() of its parent's CMakeLists.txt (or is a project of
-#     its own, as tests/fuzz/standalone is), so that no test folder can drop
+#     its own, with a project() line), so that no test folder can drop
 #     out of the build in silence;
 #   - the version is written only where it is configured: the project() line
 #     of CMakeLists.txt. A literal of it anywhere else (say the number in a

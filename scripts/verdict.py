@@ -1,23 +1,28 @@
 #!/usr/bin/env python3
 """verdict.py: whether a test run passed, read from the XML results it wrote.
 
-The one reading of test results that every stage of test.sh uses: the CTest
-stages, the no-sse2 stage's runs and the end-to-end programs (each of which
-is one CTest test but many GoogleTest cases). A run passes only if at least
-one test ran, every test that should run ran, and none failed: a skipped
-test, a test whose program is missing and a program that ran no case all
-fail it.
+The one reader of test results: every stage of test.sh is a CTest run of a
+preset (CMakePresets.json), whose JUnit file this reads; the end-to-end
+drivers and the first-run stage's root, each one CTest test, read their own
+results with it too. A run passes only if its results can be read, at least
+one test ran, every test listed ran and passed, and CTest itself exited 0:
+a failed test, a skipped one, one whose program is missing, one left out by
+a fixture that failed, and a run of no test all fail it. CTest's printed
+text decides nothing; the log is named for the reader of the line.
 
-  verdict.py ctest OUTPUT JUNIT STATUS [LOG]
-      OUTPUT is what `ctest` printed, JUNIT the file of its --output-junit,
-      STATUS its exit status, LOG the log that the summary points to. Prints one line, the run's
-      summary: CTest's "N% tests passed" line and then the failed tests by
-      name ("FAILED: ...") and those that did not run ("NOT RUN: ..."), each
-      with CTest's reason; or "NO TEST RAN: ..." with why.
+  verdict.py junit STAGE JUNIT STATUS [LOG]
+      JUNIT is the file that CTest wrote (the test preset's outputJUnitFile),
+      STATUS CTest's exit status, LOG the log that the line points to.
+      Prints one line, the stage's summary: "STAGE: N of M tests passed",
+      then the failed tests by name ("FAILED: ...") and those that did not
+      run ("NOT RUN: ..."), each with why; or "STAGE: NO RESULTS: ..." when
+      the file is missing or unreadable. A test whose output holds a line
+      "verdict: ..." (a program that is one CTest test of many cases) has
+      that line quoted when it failed; a run whose every test has one
+      quotes them all.
   verdict.py gtest XML PROGRAM [STATUS]
       XML is the file of a GoogleTest program's --gtest_output=xml:, STATUS
-      the program's exit status. Prints one line starting "verdict: ", which
-      the ctest verdict quotes for a failed test whose output holds it.
+      the program's exit status. Prints one line starting "verdict: ".
 
 Exits 0 if the run passed, 1 if not, 2 on a usage error.
 """
@@ -27,8 +32,6 @@ import sys
 import xml.etree.ElementTree as ET
 
 MARK = "verdict: "
-PASSED_LINE = re.compile(r"^\d+% tests passed, \d+ tests? failed out of \d+")
-LISTED = re.compile(r"^\s+\d+ - (.+) \(([^()]*)\)\s*$")
 
 
 def names(items):
@@ -45,34 +48,20 @@ def read_xml(path):
         return None, f"unreadable results file {path}: {e}"
 
 
-def first_line(text, pattern):
-    for line in text.splitlines():
-        if re.search(pattern, line):
-            return line.strip()
-    return ""
+SHOWN = 10
 
 
-def no_test_ran(output):
-    """Why CTest ran no test, from its output."""
-    # A test program that could not list its tests stops the whole run,
-    # gtest_discover_tests reporting its path, its result and its output.
-    m = re.search(r"^\s*Path: '(.*)'\s*$", output, re.MULTILINE)
-    if m:
-        program = m.group(1)
-        result = re.search(r"^\s*Result: (.*)$", output, re.MULTILINE)
-        why = result.group(1).strip() if result else "?"
-        # What it said: its output as CTest quotes it, or else what it wrote
-        # to its error stream, which CTest prints just above the error.
-        said = ""
-        out = re.search(r"^\s*Output:\s*\n((?:.*\n?)*?)(?:^Call Stack|\Z)", output, re.MULTILINE)
-        if out:
-            said = next((l.strip() for l in out.group(1).splitlines() if l.strip()), "")
-        if not said:
-            before = output[: output.find("CMake Error at")].splitlines()
-            said = " ".join(l.strip() for l in before if l.strip() and not l.startswith("Test project"))
-        return f"NO TEST RAN: {program} could not list its tests (result: {why}" + (f": {said})" if said else ")")
-    line = first_line(output, r"No tests were found") or first_line(output, r"(?i)error")
-    return "NO TEST RAN: " + (line or "CTest printed no summary")
+def shown(items):
+    """ITEMS by name, at most SHOWN of them; the tests left out by one
+    fixture's failure are counted together."""
+    fixture = [i for i in items if i.endswith("(Fixture dependency failed)")]
+    rest = [i for i in items if i not in fixture]
+    out = rest[:SHOWN] + ([f"{len(rest) - SHOWN} more"] if len(rest) > SHOWN else [])
+    if len(fixture) > 1:
+        out.append(f"{len(fixture)} tests (Fixture dependency failed)")
+    else:
+        out += fixture
+    return out
 
 
 def inner_verdict(text):
@@ -81,61 +70,73 @@ def inner_verdict(text):
     return found[-1] if found else ""
 
 
-def ctest(output_path, junit_path, status, log):
+def first_error(log):
+    """For the reader only (it decides nothing): the first line of LOG that
+    names an error, so that a run that wrote no results says what stopped
+    it."""
     try:
-        with open(output_path, encoding="utf-8", errors="replace") as f:
-            output = f.read()
-    except OSError as e:
-        return 1, f"NO TEST RAN: no output of CTest ({e})"
+        with open(log, encoding="utf-8", errors="replace") as f:
+            lines = f.read().splitlines()
+    except OSError:
+        return ""
+    for i, line in enumerate(lines):
+        if line.startswith("CMake Error") or re.match(r"^\S+:\d+:(\d+:)? (fatal )?error: ", line):
+            # CMake's error is the line and the indented ones under it.
+            text = [line.strip()]
+            for more in lines[i + 1 : i + 12]:
+                if more and not more[0].isspace():
+                    break
+                if more.strip() and not more.strip().startswith("Call Stack"):
+                    text.append(more.strip())
+            return " ".join(text)[:400]
+    return ""
+
+
+def junit(stage, junit_path, status, log):
     see = f" (see {log})" if log else ""
-    head = ""
-    for line in output.splitlines():
-        if PASSED_LINE.match(line):
-            head = line.strip()
-    # CTest's reason for each test it lists as failed or as not run.
-    reasons = {}
-    for line in output.splitlines():
-        m = LISTED.match(line)
-        if m:
-            reasons[m.group(1)] = m.group(2)
     root, why = read_xml(junit_path)
-    if not head:
-        return 1, no_test_ran(output) + see
     if root is None:
-        return 1, f"{head}; CTEST FAILED: {why}{see}"
-    failed, not_run = [], []
+        said = first_error(log) if log else ""
+        return 1, f"{stage}: NO RESULTS: {why}, CTest exit {status}" + (f"; {said}" if said else "") + see
     cases = list(root.iter("testcase"))
+    declared = root.get("tests")
+    if not cases:
+        return 1, f"{stage}: NO TEST RAN: {junit_path} lists no test (CTest exit {status}){see}"
+    if declared is not None and declared != str(len(cases)):
+        return 1, f"{stage}: NO RESULTS: {junit_path} says {declared} tests and lists {len(cases)}{see}"
+    failed, not_run, passed = [], [], []
     for case in cases:
         name = case.get("name", "?")
         state = case.get("status")
+        inner = inner_verdict(case.findtext("system-out"))
         if state == "run":
-            continue
-        if state == "fail":
-            reason = reasons.get(name, "Failed")
-            if reason == "Timeout":
-                reason = f"Timeout: its limit ran out after {float(case.get('time') or 0):.0f} s"
-            inner = inner_verdict(case.findtext("system-out"))
-            failed.append(f"{name} ({reason}" + (f"; {inner})" if inner else ")"))
+            passed.append((name, inner))
+        elif state == "fail":
+            seconds = float(case.get("time") or 0)
+            failed.append(f"{name} (failed after {seconds:.0f} s" + (f"; {inner})" if inner else ")"))
         else:
             # Skipped (GTEST_SKIP, a skip return code), its program missing,
-            # or disabled: none of it may pass in silence.
+            # a fixture it needs failed, or disabled: none of it may pass.
             skipped = case.find("skipped")
-            default = "Skipped" if skipped is not None and "SKIP" in skipped.get("message", "") else "Not Run"
-            not_run.append(f"{name} ({reasons.get(name, default)})")
-    if not cases:
-        return 1, f"{head}; NO TEST RAN: {junit_path} lists no test{see}"
-    ran = int(re.search(r"out of (\d+)", head).group(1))
-    if len(cases) != ran:
-        return 1, f"{head}; CTEST FAILED: {junit_path} lists {len(cases)} tests, not {ran}{see}"
-    result = head
+            why = skipped.get("message", "") if skipped is not None else ""
+            not_run.append(f"{name} ({why or 'not run'}" + (f"; {inner})" if inner else ")"))
+    line = f"{stage}: {len(passed)} of {len(cases)} tests passed"
     if failed:
-        result += "; FAILED: " + names(failed)
+        line += "; FAILED: " + names(shown(failed))
     if not_run:
-        result += "; NOT RUN: " + names(not_run)
-    if not failed and not not_run and (status != 0 or not head.startswith("100% tests passed")):
-        result += f"; CTEST FAILED: {first_line(output, r'(?i)error') or 'CTest did not pass every test'}{see}"
-        return 1, result
-    return (1 if failed or not_run else 0), result
+        line += "; NOT RUN: " + names(shown(not_run))
+    if failed or not_run:
+        return 1, line + see
+    if status != 0:
+        return 1, f"{line}; CTEST FAILED: it exited {status} with every test passed{see}"
+    # A run whose every test gives a verdict line of its own (the fuzz runs,
+    # the release check, the first-run root) quotes them.
+    if all(inner for _, inner in passed):
+        if len(passed) == 1:
+            line += f": {passed[0][1]}"
+        else:
+            line += ": " + "; ".join(f"{name}: {inner}" for name, inner in passed)
+    return 0, line
 
 
 def gtest(xml_path, program, status):
@@ -166,18 +167,18 @@ def gtest(xml_path, program, status):
 
 def main(argv):
     status = None
-    if len(argv) >= 5 and argv[1] in ("ctest", "gtest"):
+    if len(argv) >= 5:
         try:
             status = int(argv[4])
         except ValueError:
             status = None
-    if len(argv) in (5, 6) and argv[1] == "ctest" and status is not None:
-        rc, line = ctest(argv[2], argv[3], status, argv[5] if len(argv) == 6 else "")
-    elif len(argv) in (4, 5) and argv[1] == "gtest":
+    if len(argv) in (5, 6) and argv[1] == "junit" and status is not None:
+        rc, line = junit(argv[2], argv[3], status, argv[5] if len(argv) == 6 else "")
+    elif len(argv) in (4, 5) and argv[1] == "gtest" and (len(argv) == 4 or status is not None):
         rc, line = gtest(argv[2], argv[3], status)
     else:
         print(__doc__.split("\n\n")[1].strip(), file=sys.stderr)
-        print("usage: verdict.py ctest OUTPUT JUNIT STATUS [LOG] | verdict.py gtest XML PROGRAM [STATUS]", file=sys.stderr)
+        print("usage: verdict.py junit STAGE JUNIT STATUS [LOG] | verdict.py gtest XML PROGRAM [STATUS]", file=sys.stderr)
         return 2
     print(line)
     return rc

@@ -6,6 +6,10 @@
 # needs them, with the reason, while scripts/test.sh, which fails on any
 # skip, still sees it. COMMAND's own status is the test's (77 included, for
 # a test that finds at run time that it cannot check what it is for).
+# Under VELKARIS_STRICT=1 (the test presets that scripts/test.sh runs) a
+# missing TOOL fails the test instead (status 1), so that CTest's own
+# status fails it; COMMAND then fails its own skips (uci_pipe.py, the
+# install test) under the same switch.
 set -uo pipefail
 tools=()
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
@@ -16,6 +20,10 @@ done
 shift
 for tool in "${tools[@]}"; do
   if ! command -v "$tool" >/dev/null 2>&1; then
+    if [ "${VELKARIS_STRICT:-}" = 1 ]; then
+      echo "FAILED: needs ${tool##*/}, which is not installed (scripts/install-deps.sh test installs it); VELKARIS_STRICT=1 fails a skip"
+      exit 1
+    fi
     echo "SKIPPED: needs ${tool##*/}, which is not installed (scripts/install-deps.sh test installs it)"
     exit 77
   fi

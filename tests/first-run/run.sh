@@ -12,7 +12,9 @@
 #      this stage's own. VELKARIS_FIRST_RUN_STAGES names other stages of
 #      test.sh to run there instead (say every one but first-run, to see a
 #      whole test run pass on a machine that had nothing); they must all
-#      pass, and the summary gives their count.
+#      pass. Their JUnit results are copied out of the root
+#      (build/first-run/results/) and read by scripts/verdict.py, as any
+#      stage's are: they are this test's verdict.
 # The root is build/first-run/root of this tree, so that two clones never
 # share one. The packages already downloaded here (/var/cache/apt/archives)
 # are linked into the root's own cache: apt there uses one only when it
@@ -20,10 +22,17 @@
 #
 # Everything runs in a mount and process namespace of its own (unshare):
 # the root's mounts are never seen outside it, and when the stage ends, or
-# is ended, the namespace and every process in it end too. Without the
-# archive, or without the means to make a root (root, or user namespaces),
-# the stage fails and says which; it never skips. The last line is the
-# summary, and the exit status is the verdict.
+# is ended, the namespace and every process in it end too. Its Xvfb's
+# socket is in a folder of the namespace's own, so that not even a KILL
+# leaves it behind, and it is stopped when the stage ends. The root is removed
+# when the stage ends, passed or failed (VELKARIS_FIRST_RUN_KEEP=1 keeps
+# it); the logs stay in build/first-run/, those of the root's test.sh in
+# build/first-run/logs/. A stage ended by KILL leaves the root, which the
+# next run removes first. Without the archive, or without the means to make
+# a root (root, or user namespaces, and / a mount point), the stage fails
+# and says which, and how to run the other stages; it never skips. This is
+# the first-run stage's test (preset first-run); its last line is its
+# verdict, "verdict: ...", and so is its exit status.
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
 TREE=$PWD
@@ -35,8 +44,14 @@ title="Velkaris — Шахматы"  # the start of the main window's title (ui/
 stages=${VELKARIS_FIRST_RUN_STAGES:-native}
 
 fail() {
-  echo "first-run: FAILED: $*"
+  echo "verdict: FAILED: $*"
   exit 1
+}
+# cannot_make_root WHY: the stage cannot run here; the others can.
+cannot_make_root() {
+  local others
+  others=$(sed -n 's/^STAGES=(\(.*\))$/\1/p' scripts/test.sh | sed 's/ *first-run *//')
+  fail "CANNOT MAKE THE ROOT: $* (it needs root or user namespaces, and / a mount point: docs/testing.md); the other stages run with ./scripts/test.sh $others"
 }
 step() { echo "-- $(date -u +%T) $*"; }
 
@@ -56,17 +71,17 @@ if [ "${1:-}" != --inside ]; then
     # in, where the root's files can belong to its own users.
     ns=(unshare --user --map-root-user --map-auto --mount --pid --fork --kill-child --propagation private)
   else
-    fail "CANNOT MAKE THE ROOT: not root, and no user namespace with subordinate ids (unshare --user --map-auto) here"
+    cannot_make_root "not root, and no user namespace with subordinate ids (unshare --user --map-auto) here"
   fi
   why=$("${ns[@]}" true 2>&1) ||
-    fail "CANNOT MAKE THE ROOT: no mount and process namespace for it here (${why:0:200})"
+    cannot_make_root "no mount and process namespace for it here (${why:0:200})"
   # The namespace's first process ends with unshare (--kill-child), and with
   # it every process of the namespace and so its mounts. unshare ends with
   # this script, even one ended by KILL (setpriv --pdeathsig); it waits out
   # a TERM itself, so the trap ends it with KILL.
   setpriv --pdeathsig KILL "${ns[@]}" "$BASH" "$0" --inside &
   inner=$!
-  trap 'kill -KILL $inner 2>/dev/null; wait $inner 2>/dev/null; echo "first-run: FAILED: ended by a signal"; exit 1' INT TERM HUP
+  trap 'kill -KILL $inner 2>/dev/null; wait $inner 2>/dev/null; echo "verdict: FAILED: ended by a signal"; exit 1' INT TERM HUP
   wait $inner
   rc=$?
   exit $rc
@@ -102,6 +117,22 @@ fi
 
 rm -rf --one-file-system "$root"
 mkdir -p "$root"
+# The end, however it comes (but KILL): the display stopped, the root's
+# test logs copied out, its mounts and then the root itself removed.
+xvfb=""
+finish() {
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; fi
+  [ -d "$root/home/player/velkaris/build/logs" ] && rm -rf "$work/logs" &&
+    cp -r "$root/home/player/velkaris/build/logs" "$work/logs"
+  umount -R "$root/dev" "$root/proc" 2>/dev/null
+  if [ "${VELKARIS_FIRST_RUN_KEEP:-}" = 1 ]; then
+    echo "the root is kept (VELKARIS_FIRST_RUN_KEEP=1): $root"
+  else
+    rm -rf --one-file-system "$root"
+  fi
+}
+trap finish EXIT
+trap 'exit 1' INT TERM HUP
 # mmdebstrap finds the packages already downloaded here in the root's cache.
 if ! mmdebstrap --variant=minbase --include=git,sudo --mode=root \
   --setup-hook='mkdir -p "$1"/var/cache/apt/archives' \
@@ -136,9 +167,15 @@ git clone -q --no-checkout "$TREE" "$root/home/player/velkaris" &&
   fail "could not clone $commit"
 in_root chown -R player:player /home/player/velkaris
 
-# The display: Xvfb here, reached from the root by its abstract socket.
+# The display: Xvfb here, reached from the root by its abstract socket. Its
+# socket file is in a /tmp/.X11-unix of the namespace's own, which goes with
+# the namespace, so that not even a KILL leaves it behind; the lock files in
+# /tmp, which keep two servers off one number, stay shared.
+mkdir -p /tmp/.X11-unix
+mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix || fail "CANNOT MAKE THE ROOT: no socket folder of its own for the display"
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 exec 3>&-
 display=:$(head -n 1 "$work/display")
@@ -203,16 +240,23 @@ link_cache
 as_user "JOBS=$JOBS ./scripts/test.sh $stages" >"$work/native.log" 2>&1
 rc=$?
 grep -E '^(== |Installing:|Adding)' "$work/native.log" | sed 's/^/   /'
-if [ "$stages" = native ]; then
-  native=$(sed -n '/^== summary$/,$p' "$work/native.log" | grep '^native:' | tail -n 1)
-else
-  sed -n '/^== summary$/,$p' "$work/native.log" | sed 's/^/   /'
-  native=$(sed -n '/^== summary$/,$p' "$work/native.log" | tail -n 1)
-  [ "$native" = "ALL PASSED" ] && native="test.sh $stages: ALL PASSED"
-fi
-if [ $rc -ne 0 ] || [ -z "$native" ]; then
+sed -n '/^== summary$/,$p' "$work/native.log" | sed 's/^/   /'
+# The verdict: the root's own JUnit results, read as any stage's are.
+results=$work/results
+rm -rf "$results" && mkdir -p "$results"
+verdicts=() bad=0
+# Each stage's preset, as test.sh names them (its JUnit file is the preset's).
+eval "$(sed -n '/^declare -A PRESET=(/,/)$/p' scripts/test.sh)"
+for s in $stages; do
+  junit=${PRESET[$s]}.junit.xml
+  cp "$root/home/player/velkaris/build/logs/$junit" "$results/" 2>/dev/null
+  line=$(python3 scripts/verdict.py junit "$s" "$results/$junit" "$rc" "$work/native.log") || bad=1
+  verdicts+=("$line")
+done
+joined=$(printf '%s; ' "${verdicts[@]}")
+joined=${joined%; }
+if [ $bad -ne 0 ] || [ $rc -ne 0 ]; then
   tail -n 30 "$work/native.log" | sed 's/^/   /'
-  fail "$([ "$stages" = native ] && echo "the native stage" || echo "test.sh $stages") in the root: ${native:-$(tail -n 1 "$work/native.log")} (exit $rc; see $work/native.log)"
+  fail "test.sh $stages in the root (exit $rc): $joined"
 fi
-umount -R "$root/dev" "$root/proc" && rm -rf --one-file-system "$root"
-echo "first-run: play.sh's first run showed the window after ${play_time} s; then in the same root $native"
+echo "verdict: play.sh's first run showed the window after ${play_time} s; then in the same root $joined"

@@ -7,8 +7,9 @@
 # that engine; and the manual pages in MANDIR/man6, rendered by groff without
 # a warning, both giving every option that the engine lists with its type,
 # range and default as listed, and velkaris-cli's every command that its
-# --help lists. Without groff, all else
-# checked and passed, it exits 77, which CTest counts as a skip.
+# --help lists. Without groff, all else checked and passed, it exits 77,
+# which CTest counts as a skip (under VELKARIS_STRICT=1, as in
+# scripts/test.sh's presets, it fails instead).
 set -uo pipefail
 [ $# -eq 5 ] || { echo "usage: install_test.sh CMAKE BUILD BINDIR MANDIR DATAROOTDIR" >&2; exit 2; }
 cmake=$1 build=$2 bindir=$3 mandir=$4 datarootdir=$5
@@ -109,6 +110,10 @@ done <<<"$summaries"
 
 [ $fails -eq 0 ] || exit 1
 options=$(sed -n 's/^option name \([^ ]*\) type .*/\1/p' "$work/session" | paste -sd, -)
+if [ -z "$groff" ] && [ "${VELKARIS_STRICT:-}" = 1 ]; then
+  echo "FAILED: needs groff, which is not installed (scripts/install-deps.sh test installs groff-base), to render the manual pages; the rest passed; VELKARIS_STRICT=1 fails a skip"
+  exit 1
+fi
 if [ -z "$groff" ]; then
   echo "SKIPPED: needs groff, which is not installed (scripts/install-deps.sh test installs groff-base), to render the manual pages; the rest passed"
   exit 77

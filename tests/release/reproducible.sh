@@ -15,13 +15,15 @@
 # the two addresses the release was built with; without it the summary says
 # that they did not run. Those addresses are two real servers other than the
 # build's defaults, so that a release.sh that drops either is caught.
+# The release stage's test (release.reproducible, preset release-check);
+# its last line is its verdict, "verdict: ...", which the stage's summary
+# quotes, the cause of a failure in it.
 set -uo pipefail
-cd "$(dirname "$0")/../.."
-ROOT=$PWD
+cd "$(dirname "$0")/../.." || exit 1
 e2e_build=${1:-}
 for f in velkaris_e2e.exe velkaris_e2e_recorder.exe; do
   [ -z "$e2e_build" ] || [ -f "$e2e_build/tests/e2e/$f" ] ||
-    { echo "release: FAILED: no $e2e_build/tests/e2e/$f for the end-to-end run (build its preset first)"; exit 1; }
+    { echo "verdict: FAILED: no $e2e_build/tests/e2e/$f for the end-to-end run (build its preset first)"; exit 1; }
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaris-repro.XXXXXX")
@@ -41,10 +43,22 @@ export VELKARIS_URL_RU=https://www.chess.com VELKARIS_URL_EU=http://www.freeches
 
 # Two places that differ in name and in length.
 mkdir -p "$work/first" "$work/second/folder-with-a-longer-name"
+# cause LOG: why a run failed, as its log says: CMake's first error, whole
+# (its first line and the indented ones under it), else the first line that
+# names an error, else the last line.
+cause() {
+  local said
+  said=$(awk '/^CMake Error/ { on = 1; print; next }
+       on && /^[^ \t]/ { exit }
+       on { print }' "$1" | sed 's/^[[:space:]]*//' | grep . | paste -sd ' ')
+  [ -n "$said" ] || said=$(grep -m 1 -iE 'error|fatal|FAILED' "$1")
+  [ -n "$said" ] || said=$(grep . "$1" | tail -n 1)
+  printf '%s' "${said:0:400}"
+}
 release() {
   local tmp=$1 out=$2 log=$3
   TMPDIR=$tmp ./scripts/release.sh --allow-dirty --out "$out" >"$log" 2>&1 ||
-    { cat "$log"; echo "reproducible: release.sh failed (TMPDIR=$tmp)"; echo "release: FAILED (release.sh)"; exit 1; }
+    { cat "$log"; echo "verdict: FAILED: release.sh (TMPDIR=$tmp): $(cause "$log")"; exit 1; }
 }
 release "$work/first" "$work/out1" "$work/release1.log"
 # Past a whole second of the PE time stamp and the two seconds of a zip time.
@@ -160,10 +174,10 @@ if [ -n "$e2e_build" ] && [ $fail -eq 0 ]; then
     fi
   done
 fi
-# The last line is the summary.
+# The last line is the verdict.
 if [ $fail -eq 0 ]; then
-  echo "release $version: $same$engines$e2e"
+  echo "verdict: release $version: $same$engines$e2e"
 else
-  echo "release $version: FAILED: $first"
+  echo "verdict: release $version: FAILED: $first"
 fi
 exit $fail

@@ -321,6 +321,10 @@ def main():
         print(f"FAIL: {' '.join(args.engine)}: {f}")
         sys.exit(1)
     except NoTerminal as e:
+        if os.environ.get("VELKARIS_STRICT") == "1":
+            print(f"FAIL: {' '.join(args.engine)}: the pipe session passed, but the banner on a terminal "
+                  f"was not checked: {e}; VELKARIS_STRICT=1 fails a skip")
+            sys.exit(1)
         print(f"SKIPPED: {' '.join(args.engine)}: the pipe session passed, but the banner on a terminal "
               f"was not checked: {e}")
         sys.exit(SKIPPED)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "core/rules.h"
 #include "game/game.h"
@@ -149,7 +151,13 @@ TEST_F(Paint, LeavesTheSelectedFontBrushPenAndBitmapAsTheyWere) {
 TEST_F(Paint, DeletesEveryObjectItCreates) {
     // The count must follow one brush made and deleted, or it tells nothing.
     const int before = liveGdiObjects();
-    if (before < 0) GTEST_SKIP() << "this system does not count the process's GDI objects";
+    if (before < 0) {
+        // A strict run (scripts/test.sh's presets) fails what would skip.
+        const char* strict = std::getenv("VELKARIS_STRICT");
+        if (strict != nullptr && std::string(strict) == "1")
+            FAIL() << "this system does not count the process's GDI objects";
+        GTEST_SKIP() << "this system does not count the process's GDI objects";
+    }
     HBRUSH probe = CreateSolidBrush(RGB(7, 8, 9));
     ASSERT_EQ(liveGdiObjects(), before + 1) << "the count does not see a new brush";
     DeleteObject(probe);

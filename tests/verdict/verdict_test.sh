@@ -1,21 +1,35 @@
 #!/usr/bin/env bash
-# verdict_test.sh: scripts/test.sh's verdict against stand-ins for cmake,
-# ctest, install-deps.sh, wine-run.sh and the stage scripts, so that nothing
-# is built or run: for each way a stage can fail, its summary line and that
-# the command fails, also with a passing stage beside it; then
-# scripts/verdict.py's reading of a GoogleTest program's own results (a
-# skipped case, a run of no case), which the end-to-end runs use.
-# The stand-in output is CTest 3.25's and GoogleTest 1.12's, as written.
+# verdict_test.sh: the checks that scripts/test.sh's verdict relies on.
+#   - test.sh against stand-ins for cmake and ctest (nothing is built or
+#     run): for each way a stage can fail, its summary line and that the
+#     command fails, also beside a passing stage; the one reader,
+#     scripts/verdict.py, on each kind of JUnit file CTest writes, CTest's
+#     exit status among what it reads; the ctest command line test.sh
+#     gives (the preset's, nothing overriding it); a test.sh ended by TERM
+#     or by KILL ends everything it started.
+#   - CMakePresets.json: every stage of test.sh has a workflow preset of
+#     its name whose steps are the stage's presets, and a test preset that
+#     is strict, writes its JUnit file where test.sh reads it, runs no
+#     test at all as an error and limits each test as docs/testing.md says.
+#   - scripts/check-layers.sh against a small stand-in tree: its version
+#     check and its reach check, beside a commented-out add_subdirectory.
+#   - scripts/wine-run.sh --hold TREE against stand-ins for Wine: it holds
+#     TREE's own prefix, not the one per user.
+# Each configuration's own list of tests is checked by its test
+# tests.listed (tests/verdict/listed.sh), from CTest's own listing.
 # shellcheck disable=SC2016  # the stand-ins' code is written in single quotes
 set -uo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+fails=0
+fail() { echo "FAIL: $case: $*"; fails=$((fails + 1)); }
+
 # A tree of test.sh and the verdict's scripts, with stand-ins for the rest.
 tree=$work/tree
 mkdir -p "$tree/scripts" "$tree/bin" "$tree/tests"
-for f in test.sh verdict.py ctest-failures.py ctest-run.sh; do cp "$src/scripts/$f" "$tree/scripts/"; done
+for f in test.sh verdict.py ctest-failures.py; do cp "$src/scripts/$f" "$tree/scripts/"; done
 stub() { mkdir -p "$(dirname "$1")" && printf '#!%s\n%s\n' "$BASH" "$2" >"$1" && chmod +x "$1"; }
 stub "$tree/scripts/install-deps.sh" 'exit 0'
 stub "$tree/scripts/wine-run.sh" 'exit 0'
@@ -30,47 +44,48 @@ elif [ "$1" = --build ]; then
   echo "[100%] Built target velkaris"
 fi
 exit 0'
-# ctest: prints $FAKE_CTEST/out, copies $FAKE_CTEST/junit.xml to the file
-# of --output-junit, exits $FAKE_CTEST/rc; FAKE_HANG=1 first starts a child
-# that sleeps (its pid in $work/hang.pid) and waits for it.
+# ctest: its arguments go to $CTEST_ARGS; it prints $FAKE_CTEST/out, copies
+# $FAKE_CTEST/junit.xml to the JUnit file of the preset it is given (as the
+# test presets name it) and exits $FAKE_CTEST/rc. FAKE_HANG=1 first starts
+# a child that sleeps holding $HANG_LOCK, says so in $HANG_STARTED and
+# waits for it.
 stub "$tree/bin/ctest" '
-while [ $# -gt 0 ]; do [ "$1" = --output-junit ] && junit=$2; shift; done
+echo "$*" >>"$CTEST_ARGS"
+[ "$1" = --preset ] && preset=$2
 if [ "${FAKE_HANG:-}" = 1 ]; then
   printf "    Start 6: Squares.NamesAndIndicesAgree\n    Start 7: Soak.GamesStartedAtLevel0\n    Start 8: uci.pipe\n"
   echo "1/9 Test #6: Squares.NamesAndIndicesAgree ....   Passed    0.01 sec"
-  sleep 60 & echo $! >"$HANG_PID"; wait
+  flock "$HANG_LOCK" sleep 60 & echo started >"$HANG_STARTED"; wait
 fi
 cat "$FAKE_CTEST/out"
-[ -f "$FAKE_CTEST/junit.xml" ] && cp "$FAKE_CTEST/junit.xml" "$junit"
+[ -f "$FAKE_CTEST/junit.xml" ] && cp "$FAKE_CTEST/junit.xml" "build/logs/$preset.junit.xml"
 exit "$(cat "$FAKE_CTEST/rc")"'
-# The stage scripts: FAKE_SCRIPT is the code of each.
-for s in no-sse2 fuzz release; do stub "$tree/tests/$s/run.sh" 'eval "$FAKE_SCRIPT"'; done
-cp "$tree/tests/release/run.sh" "$tree/tests/release/reproducible.sh"
+mkdir -p "$tree/tests/first-run"
 
-# ctest_case NAME RC: a CTest run whose output (stdin) and JUnit file
-# ($junit, if set) are those given.
+# ctest_case NAME RC: a CTest run whose JUnit file is $junit (none if
+# empty), its exit status RC.
 ctest_case() {
   mkdir -p "$work/ctest/$1"
-  cat >"$work/ctest/$1/out"
+  echo "CTest's own text, which decides nothing" >"$work/ctest/$1/out"
   echo "$2" >"$work/ctest/$1/rc"
   [ -n "${junit:-}" ] && printf '%s\n' "$junit" >"$work/ctest/$1/junit.xml"
   junit=""
 }
-# testcase NAME STATUS [CHILD]: one JUnit testcase of CTest's.
+# testcase NAME STATUS [CHILD]: one JUnit testcase of CTest 3.25's.
 testcase() {
   printf '\t<testcase name="%s" classname="%s" time="%s" status="%s">%s\n\t\t<system-out>%s</system-out>\n\t</testcase>\n' \
     "$1" "$1" "${TIME:-0.01}" "$2" "${3:-}" "${OUT:-}"
 }
 suite() { printf '<?xml version="1.0" encoding="UTF-8"?>\n<testsuite name="(empty)" tests="%s">\n%s\n</testsuite>' "$1" "$2"; }
 
-fails=0
-fail() { echo "FAIL: $case: $*"; fails=$((fails + 1)); }
 # run CASE STAGE...: test.sh with the FAKE_ settings; sets rc, out and line
 # (the summary line of the first stage named).
 run() {
   case=$1
   shift
-  out=$(PATH=$tree/bin:$PATH HANG_PID=$work/hang.pid JOBS=1 "$tree/scripts/test.sh" "$@" 2>&1)
+  rm -f "$work/ctest.args"
+  out=$(cd "$tree" && PATH=$tree/bin:$PATH CTEST_ARGS=$work/ctest.args HANG_LOCK=$work/hang.lock \
+    HANG_STARTED=$work/hang.started JOBS=1 "$tree/scripts/test.sh" "$@" 2>&1)
   rc=$?
   line=$(sed -n '/^== summary$/,$p' <<<"$out" | grep -m 1 "^$1")
 }
@@ -86,128 +101,120 @@ expect() {
   [[ $line == $want ]] || fail "summary line: '$line'"
 }
 export FAKE_CTEST=$work/ctest/pass FAKE_CONFIGURE="" FAKE_BUILD="" FAKE_HANG=""
-export FAKE_SCRIPT='echo "fuzz: 1234 executions, no crash"'
+# test.sh in no PID namespace of its own, but where a case asks for one.
+export VELKARIS_TEST_NAMESPACE=none
 
 junit=$(suite 2 "$(testcase Squares.NamesAndIndicesAgree run)
 $(testcase uci.pipe run)")
-ctest_case pass 0 <<'OUT'
-Test project /build/debug
-    Start 1: Squares.NamesAndIndicesAgree
-1/2 Test #1: Squares.NamesAndIndicesAgree ....   Passed    0.01 sec
-    Start 2: uci.pipe
-2/2 Test #2: uci.pipe ........................   Passed    1.20 sec
-
-100% tests passed, 0 tests failed out of 2
-
-Total Test time (real) =   1.25 sec
-OUT
+ctest_case pass 0
 run "every stage passes" native fuzz
 [ $rc -eq 0 ] || fail "exit $rc: $out"
 [ "$(sed -n '/^== summary$/,$p' <<<"$out")" = "== summary
-native: 100% tests passed, 0 tests failed out of 2
-fuzz: 1234 executions, no crash
+native: 2 of 2 tests passed
+fuzz: 2 of 2 tests passed
 ALL PASSED" ] || fail "summary: $out"
+# The ctest command line: the stage's test preset and the jobs, nothing
+# else, so that the preset's limit, results file and strict switch hold.
+[ "$(cat "$work/ctest.args")" = "--preset debug -j 1
+--preset fuzz -j 1" ] || fail "ctest was run as: $(paste -sd '|' "$work/ctest.args")"
+
+# The only test of a run: its own verdict line is quoted.
+junit=$(suite 1 "$(OUT="fuzzing
+verdict: velkaris_fuzz_tool: 1234 runs in 30 s, no crash" testcase fuzz.tool run)")
+ctest_case one 0
+FAKE_CTEST=$work/ctest/one run "one test, its verdict quoted" fuzz
+[ $rc -eq 0 ] || fail "exit $rc: $out"
+[ "$line" = "fuzz: 1 of 1 tests passed: velkaris_fuzz_tool: 1234 runs in 30 s, no crash" ] || fail "summary line: '$line'"
 
 # first-run runs beside the other stages from the start; its line comes in
 # its place, and its verdict counts as any other stage's.
-stub "$tree/tests/first-run/run.sh" 'eval "$FAKE_FIRST_RUN"'
-export FAKE_FIRST_RUN='echo "first-run: the window after 1 s; then native: ok"'
-run "first-run passes beside the others" native first-run
+FAKE_CTEST=$work/ctest/one run "first-run passes beside the others" native first-run
 [ $rc -eq 0 ] || fail "exit $rc: $out"
 [ "$(sed -n '/^== summary$/,$p' <<<"$out")" = "== summary
-native: 100% tests passed, 0 tests failed out of 2
-first-run: the window after 1 s; then native: ok
+native: 1 of 1 tests passed: velkaris_fuzz_tool: 1234 runs in 30 s, no crash
+first-run: 1 of 1 tests passed: velkaris_fuzz_tool: 1234 runs in 30 s, no crash
 ALL PASSED" ] || fail "summary: $out"
-FAKE_FIRST_RUN='echo "first-run: FAILED: NO ARCHIVE: its Release could not be fetched"; exit 1' \
-  expect "first-run fails beside the others" first-run \
-  "first-run: FAILED: NO ARCHIVE: its Release could not be fetched (exit 1; see build/logs/first-run.log)" native
-FAKE_FIRST_RUN='exit 0' expect "first-run without its summary" first-run \
-  "first-run: ENDED WITHOUT ITS SUMMARY: its last line is '' (see build/logs/first-run.log)" native
 
 # ---- the rows of the table in docs/testing.md -------------------------------
 junit=$(suite 2 "$(testcase Squares.NamesAndIndicesAgree run)
-$(testcase uci.seeds fail '<failure message=""/>')")
-ctest_case failed 8 <<'OUT'
-Test project /build/debug
-    Start 2: uci.seeds
-1/2 Test #2: uci.seeds .......................***Failed    2.10 sec
-50% tests passed, 1 tests failed out of 2
-
-Total Test time (real) =   2.15 sec
-
-The following tests FAILED:
-	  2 - uci.seeds (Failed)
-Errors while running CTest
-OUT
+$(TIME=2.1 testcase uci.seeds fail '<failure message=""/>')")
+ctest_case failed 8
 FAKE_CTEST=$work/ctest/failed expect "a test failed" native \
-  "native: 50% tests passed, 1 tests failed out of 2; FAILED: uci.seeds (Failed)" fuzz
+  "native: 1 of 2 tests passed; FAILED: uci.seeds (failed after 2 s) (see build/logs/native.log)" fuzz
 
-junit=$(suite 3 "$(testcase Squares.NamesAndIndicesAgree run)
+junit=$(suite 4 "$(testcase Squares.NamesAndIndicesAgree run)
 $(testcase ApplyMove.GivesTheExpectedPositionAndLeavesItsInputAlone notrun '<skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/>')
-$(testcase uci.harness notrun '<skipped message="Unable to find executable"/>')")
-ctest_case skipped 8 <<'OUT'
-Test project /build/debug
-2/3 Test #2: ApplyMove.GivesTheExpectedPositionAndLeavesItsInputAlone ...***Skipped   0.01 sec
-Unable to find executable: /build/debug/tests/uci/uci_harness.py
-3/3 Test #3: uci.harness .....................***Not Run   0.00 sec
+$(testcase uci.harness notrun '<skipped message="Unable to find executable"/>')
+$(testcase uci.pipe notrun '<skipped message="Fixture dependency failed"/>')")
+ctest_case skipped 8
+FAKE_CTEST=$work/ctest/skipped expect "a test skipped, its program missing, a fixture it needs failed" no-sse2 \
+  "no-sse2: 1 of 4 tests passed; NOT RUN: ApplyMove.GivesTheExpectedPositionAndLeavesItsInputAlone (SKIP_REGULAR_EXPRESSION_MATCHED), uci.harness (Unable to find executable), uci.pipe (Fixture dependency failed) (see build/logs/no-sse2.log)" fuzz
+# The ground of an emulated build failed: the tests that need it are
+# counted together.
+junit=$(suite 4 "$(OUT="verdict: FAILED: the probe under qemu-s390x says 'big-endian little-endian'" TIME=1 testcase big-endian.ground fail '<failure message=""/>')
+$(testcase Perft.Initial notrun '<skipped message="Fixture dependency failed"/>')
+$(testcase uci.pipe notrun '<skipped message="Fixture dependency failed"/>')
+$(testcase uci.seeds notrun '<skipped message="Fixture dependency failed"/>')")
+ctest_case ground 8
+FAKE_CTEST=$work/ctest/ground expect "the ground failed" big-endian \
+  "big-endian: 0 of 4 tests passed; FAILED: big-endian.ground (failed after 1 s; FAILED: the probe under qemu-s390x says 'big-endian little-endian'); NOT RUN: 3 tests (Fixture dependency failed) (see build/logs/big-endian.log)" fuzz
+# A skip alone: CTest's status is 0 (outside the strict presets).
+junit=$(suite 1 "$(testcase uci.pipe notrun '<skipped message="SKIP_RETURN_CODE=77"/>')")
+ctest_case skip-alone 0
+FAKE_CTEST=$work/ctest/skip-alone expect "a skip alone, CTest's status 0" big-endian \
+  "big-endian: 0 of 1 tests passed; NOT RUN: uci.pipe (SKIP_RETURN_CODE=77) (see build/logs/big-endian.log)"
 
-67% tests passed, 1 tests failed out of 3
+# Every test passed by the results, and CTest failed all the same.
+junit=$(suite 2 "$(testcase Squares.NamesAndIndicesAgree run)
+$(testcase uci.pipe run)")
+ctest_case status 8
+FAKE_CTEST=$work/ctest/status expect "CTest's status alone" native \
+  "native: 2 of 2 tests passed; CTEST FAILED: it exited 8 with every test passed (see build/logs/native.log)" fuzz
 
-Total Test time (real) =   0.05 sec
-
-The following tests did not run:
-	  2 - ApplyMove.GivesTheExpectedPositionAndLeavesItsInputAlone (Skipped)
-
-The following tests FAILED:
-	  3 - uci.harness (Not Run)
-Errors while running CTest
-OUT
-FAKE_CTEST=$work/ctest/skipped expect "a test skipped, or its program missing" native \
-  "native: 67% tests passed, 1 tests failed out of 3; NOT RUN: ApplyMove.GivesTheExpectedPositionAndLeavesItsInputAlone (Skipped), uci.harness (Not Run)" fuzz
-# A skip alone: CTest counts it as passed, and says so only apart.
-junit=$(suite 1 "$(testcase ApplyMove.GivesTheExpectedPositionAndLeavesItsInputAlone notrun '<skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/>')")
-ctest_case skip-alone 0 <<'OUT'
-1/1 Test #1: ApplyMove.GivesTheExpectedPositionAndLeavesItsInputAlone ...***Skipped   0.01 sec
-
-100% tests passed, 0 tests failed out of 1
-
-Total Test time (real) =   0.02 sec
-
-The following tests did not run:
-	  1 - ApplyMove.GivesTheExpectedPositionAndLeavesItsInputAlone (Skipped)
-OUT
-FAKE_CTEST=$work/ctest/skip-alone expect "a skip alone, CTest's status 0" native \
-  "native: 100% tests passed, 0 tests failed out of 1; NOT RUN: ApplyMove.GivesTheExpectedPositionAndLeavesItsInputAlone (Skipped)"
-
-ctest_case no-list 8 <<'OUT'
-Test project /build/mingw-x64
-wine-run.sh: Wine is not installed (run scripts/install-deps.sh)
-CMake Error at /usr/share/cmake-3.25/Modules/GoogleTestAddTests.cmake:112 (message):
-  Error running test executable.
-
-    Path: '/build/mingw-x64/tests/core/velkaris_core_test.exe'
-    Result: 127
-    Output:
-      
-
-Call Stack (most recent call first):
-  /build/mingw-x64/tests/core/velkaris_core_test[1]_include.cmake:6 (gtest_discover_tests_impl)
-  CTestTestfile.cmake:7 (include)
-
-
-Errors while running CTest
-OUT
-FAKE_CTEST=$work/ctest/no-list expect "a test program could not list its tests" windows-x64 \
-  "windows-x64: NO TEST RAN: /build/mingw-x64/tests/core/velkaris_core_test.exe could not list its tests (result: 127: wine-run.sh: Wine is not installed (run scripts/install-deps.sh)) (see build/logs/windows-x64.log)" fuzz
-
+# No results: CTest stopped before its tests (a program that could not
+# list its tests), or the file is not CTest's.
+ctest_case no-junit 8
+FAKE_CTEST=$work/ctest/no-junit expect "CTest wrote no results" windows-x64 \
+  "windows-x64: NO RESULTS: no results file */build/logs/mingw-x64.junit.xml, CTest exit 8 (see build/logs/windows-x64.log)" fuzz
+junit="<testsuite tests=\"2\"><testcase"
+ctest_case bad-junit 0
+FAKE_CTEST=$work/ctest/bad-junit expect "an unreadable results file" native \
+  "native: NO RESULTS: unreadable results file */debug.junit.xml: * (see build/logs/native.log)"
 junit=$(suite 0 "")
-ctest_case none 8 <<'OUT'
-Test project /build/debug
-No tests were found!!!
-Errors while running CTest
-OUT
-FAKE_CTEST=$work/ctest/none expect "no tests found" native \
-  "native: NO TEST RAN: No tests were found!!! (see build/logs/native.log)" fuzz
+ctest_case none 8
+FAKE_CTEST=$work/ctest/none expect "no test ran" native \
+  "native: NO TEST RAN: */debug.junit.xml lists no test (CTest exit 8) (see build/logs/native.log)" fuzz
+junit=$(suite 2 "$(testcase Squares.NamesAndIndicesAgree run)")
+ctest_case short 0
+FAKE_CTEST=$work/ctest/short expect "results that list fewer tests than they count" native \
+  "native: NO RESULTS: */debug.junit.xml says 2 tests and lists 1 (see build/logs/native.log)"
+
+# A test's own verdict, quoted: a case skipped inside an end-to-end driver,
+# the release check's cause.
+inner='verdict: velkaris_e2e.exe: 13 of 14 cases passed; NOT RUN: E2E.LostGameOffersARematch (Skipped)'
+junit=$(suite 2 "$(testcase e2e.imports run)
+$(OUT="[ RUN      ] E2E.LostGameOffersARematch
+$inner" TIME=30 testcase e2e.window fail '<failure message=""/>')")
+ctest_case inner-skip 8
+FAKE_CTEST=$work/ctest/inner-skip expect "a skip inside a program" windows-x64 \
+  "windows-x64: 1 of 2 tests passed; FAILED: e2e.window (failed after 30 s; velkaris_e2e.exe: 13 of 14 cases passed; NOT RUN: E2E.LostGameOffersARematch (Skipped)) (see build/logs/windows-x64.log)" fuzz
+junit=$(suite 1 "$(OUT="verdict: FAILED: release.sh (TMPDIR=/tmp/x): CMake Error at cmake/WebAddresses.cmake:40 (message): VELKARIS_URL_RU is a placeholder" TIME=20 testcase release.reproducible fail '<failure message=""/>')")
+ctest_case release 8
+FAKE_CTEST=$work/ctest/release expect "the release check's cause" release \
+  "release: 0 of 1 tests passed; FAILED: release.reproducible (failed after 20 s; FAILED: release.sh (TMPDIR=/tmp/x): CMake Error at cmake/WebAddresses.cmake:40 (message): VELKARIS_URL_RU is a placeholder) (see build/logs/release.log)" native
+FAKE_CTEST=$work/ctest/release expect "first-run fails beside the others" first-run \
+  "first-run: 0 of 1 tests passed; FAILED: release.reproducible*" native
+
+# A reader that passes what its own line reports as failed: test.sh does not
+# end in ALL PASSED.
+case="a passed stage whose line reports a failure"
+mv "$tree/scripts/verdict.py" "$work/verdict.py"
+printf '%s\n' 'import sys' 'print(sys.argv[2] + ": 1 of 2 tests passed; FAILED: uci.seeds (failed after 2 s)")' >"$tree/scripts/verdict.py"
+run "$case" native
+[ $rc -eq 1 ] || fail "exit $rc, not 1"
+[[ $out == *$'\n'"FAILURES (logs in build/logs; test.sh disagrees with itself: 1 of 1 stages passed, 0 of their lines read as passed, status 0)" ]] ||
+  fail "ends: ${out##*$'\n'}"
+mv "$work/verdict.py" "$tree/scripts/verdict.py"
 
 cat >"$work/configure" <<'OUT'
 Preset CMake variables:
@@ -223,88 +230,173 @@ CMake Error at CMakeLists.txt:5 (project):
 OUT
 FAKE_CONFIGURE=$work/configure expect "the configuration failed" windows-x64 \
   "windows-x64: CONFIGURE FAILED: CMake Error at CMakeLists.txt:5 (project): The CMAKE_CXX_COMPILER: x86_64-w64-mingw32-g++-posix is not a full path and was not found in the PATH. (see build/logs/windows-x64.log)" fuzz
-
 FAKE_BUILD=fail expect "the build failed" native "native: BUILD FAILED (see build/logs/native.log)" fuzz
 
-chmod -x "$tree/tests/fuzz/run.sh"
-expect "a stage script not executable" fuzz "fuzz: CANNOT RUN: tests/fuzz/run.sh is not executable" native
-mv "$tree/tests/fuzz/run.sh" "$work/fuzz-run.sh"
-expect "a stage script missing" fuzz "fuzz: CANNOT RUN: tests/fuzz/run.sh is missing" native
-mv "$work/fuzz-run.sh" "$tree/tests/fuzz/run.sh"
-chmod +x "$tree/tests/fuzz/run.sh"
-
-FAKE_SCRIPT='echo building; echo "release: FAILED: no build/mingw-x64/tests/e2e/velkaris_e2e.exe"; exit 1' \
-  expect "a stage script failed" release \
-  "release: FAILED: no build/mingw-x64/tests/e2e/velkaris_e2e.exe (exit 1; see build/logs/release.log)" native
-FAKE_SCRIPT='echo "Segmentation fault"; exit 139' expect "a stage script failed without its summary" fuzz \
-  "fuzz: FAILED (exit 139): Segmentation fault (see build/logs/fuzz.log)" native
-FAKE_SCRIPT='echo "fuzz: 10 executions"; echo "done"' expect "a stage script ended with 0 but without its summary" fuzz \
-  "fuzz: ENDED WITHOUT ITS SUMMARY: its last line is 'done' (see build/logs/fuzz.log)" native
-
-# ---- a skip inside a program, a program that ran no case, a limit run out ----
-inner='verdict: velkaris_e2e.exe: 13 of 14 cases passed; NOT RUN: E2E.LostGameOffersARematch (Skipped)'
-junit=$(suite 2 "$(testcase e2e.imports run)
-$(OUT="[ RUN      ] E2E.LostGameOffersARematch
-$inner" testcase e2e.window fail '<failure message=""/>')")
-ctest_case inner-skip 8 <<'OUT'
-50% tests passed, 1 tests failed out of 2
-
-The following tests FAILED:
-	 98 - e2e.window (Failed)
-Errors while running CTest
-OUT
-FAKE_CTEST=$work/ctest/inner-skip expect "a skip inside a program" windows-x64 \
-  "windows-x64: 50% tests passed, 1 tests failed out of 2; FAILED: e2e.window (Failed; velkaris_e2e.exe: 13 of 14 cases passed; NOT RUN: E2E.LostGameOffersARematch (Skipped))" fuzz
-
-junit=$(suite 2 "$(testcase e2e.imports run)
-$(TIME=120.02 testcase Soak.GamesStartedAtLevel0 fail '<failure message=""/>')")
-ctest_case timeout 8 <<'OUT'
-50% tests passed, 1 tests failed out of 2
-
-The following tests FAILED:
-	  7 - Soak.GamesStartedAtLevel0 (Timeout)
-Errors while running CTest
-OUT
-FAKE_CTEST=$work/ctest/timeout expect "a test's limit ran out" native \
-  "native: 50% tests passed, 1 tests failed out of 2; FAILED: Soak.GamesStartedAtLevel0 (Timeout: its limit ran out after 120 s)" fuzz
-
 # The stage's own limit: its process group is killed, the child included.
-rm -f "$work/hang.pid"
+rm -f "$work/hang.started"
 FAKE_HANG=1 VELKARIS_STAGE_LIMIT=2 expect "the stage's limit ran out in its tests" native \
   "native: TIME LIMIT: the stage's limit of 2 s ran out in the tests (see build/logs/native.log); still running: Soak.GamesStartedAtLevel0, uci.pipe"
-if [ -s "$work/hang.pid" ]; then
-  # (a child of no parent may stay a zombie here: that is ended)
-  state=$(cut -d ' ' -f 3 "/proc/$(cat "$work/hang.pid")/stat" 2>/dev/null)
-  [ -n "$state" ] && [ "$state" != Z ] && fail "the stage's child still runs ($state)"
-else
-  fail "the stand-in ctest did not start its child"
-fi
-# test.sh ended from outside (CI cancelling a job) ends the stage with it.
-case="test.sh ended by a signal"
-rm -f "$work/hang.pid"
-FAKE_HANG=1 PATH=$tree/bin:$PATH HANG_PID=$work/hang.pid JOBS=1 "$tree/scripts/test.sh" native >/dev/null 2>&1 &
-pid=$!
-for _ in $(seq 100); do [ -s "$work/hang.pid" ] && break; sleep 0.1; done
-kill -TERM $pid
-wait $pid
-rc=$?
+flock -n "$work/hang.lock" true || fail "the stage's child still runs"
+# held: whether the stand-in ctest's child still runs (holds its lock).
+held() { ! flock -n "$work/hang.lock" true; }
+# ended_by SIGNAL [NAMESPACE]: test.sh ended from outside (CI cancelling a
+# job) ends its stage with it; NAMESPACE unsets VELKARIS_TEST_NAMESPACE, so
+# that test.sh makes its own PID namespace, as it does from a shell.
+ended_by() {
+  rm -f "$work/hang.started"
+  (cd "$tree" && exec env ${2:+-u VELKARIS_TEST_NAMESPACE} FAKE_HANG=1 PATH=$tree/bin:$PATH CTEST_ARGS=$work/ctest.args \
+    HANG_LOCK=$work/hang.lock HANG_STARTED=$work/hang.started JOBS=1 "$tree/scripts/test.sh" native) >"$work/signal.out" 2>&1 &
+  pid=$!
+  for _ in $(seq 100); do [ -s "$work/hang.started" ] && break; sleep 0.1; done
+  held || fail "the stand-in ctest did not start its child"
+  kill -"$1" $pid
+  { wait $pid; } 2>/dev/null
+  rc=$?
+  for _ in $(seq 50); do held || break; sleep 0.1; done
+  held && fail "the stage's child still runs"
+}
+case="test.sh ended by TERM"
+ended_by TERM
 [ $rc -eq 130 ] || fail "exit $rc, not 130"
-sleep 0.2
-state=$(cut -d ' ' -f 3 "/proc/$(cat "$work/hang.pid" 2>/dev/null)/stat" 2>/dev/null)
-[ -n "$state" ] && [ "$state" != Z ] && fail "the stage's child still runs ($state)"
-VELKARIS_STAGE_LIMIT=2 FAKE_SCRIPT='echo "fuzzing"; sleep 60' expect "the stage's limit ran out in its script" fuzz \
-  "fuzz: TIME LIMIT: the stage's limit of 2 s ran out in tests/fuzz/run.sh (see build/logs/fuzz.log); its last line: 'fuzzing'"
+case="test.sh ended by TERM in its PID namespace"
+ended_by TERM namespace
+[ $rc -eq 130 ] || fail "exit $rc, not 130: $(cat "$work/signal.out")"
+if unshare --pid --fork --kill-child --mount-proc true 2>/dev/null ||
+  unshare --user --map-current-user --pid --fork --kill-child --mount-proc true 2>/dev/null; then
+  case="test.sh ended by KILL in its PID namespace"
+  ended_by KILL namespace
+fi
 
-# No JUnit file: the run's results cannot be read, so it does not pass.
-ctest_case no-junit 0 <"$work/ctest/pass/out"
-FAKE_CTEST=$work/ctest/no-junit expect "CTest wrote no JUnit file" native \
-  "native: 100% tests passed, 0 tests failed out of 2; CTEST FAILED: no results file */native.junit.xml (see build/logs/native.log)"
+# ---- the presets ------------------------------------------------------------
+# Each stage of test.sh (its STAGES and PRESET tables) against
+# CMakePresets.json, inherited settings resolved; the limit of a test
+# against the one docs/testing.md gives.
+case="the presets"
+eval "$(sed -n '/^STAGES=(/p; /^declare -A PRESET=(/,/)$/p' "$src/scripts/test.sh")"
+limit=$(sed -n 's/^Each test has a limit of \([0-9]*\) s .*/\1/p' "$src/docs/testing.md")
+[ -n "$limit" ] || fail "docs/testing.md gives no limit of a test ('Each test has a limit of N s')"
+stages_json=$(for s in "${STAGES[@]}"; do printf '%s %s\n' "$s" "${PRESET[$s]:-}"; done)
+problems=$(python3 - "$src/CMakePresets.json" "$limit" "$stages_json" <<'PY'
+import json, sys
+presets = json.load(open(sys.argv[1]))
+limit = int(sys.argv[2] or 0)
+def table(kind):
+    return {p["name"]: p for p in presets.get(kind, [])}
+def resolved(kind, name):
+    """The preset NAME of KIND with what it inherits (nearest first)."""
+    t = table(kind)
+    out = {}
+    def walk(n):
+        p = t[n]
+        inh = p.get("inherits", [])
+        for parent in reversed([inh] if isinstance(inh, str) else inh):
+            walk(parent)
+        for k, v in p.items():
+            if isinstance(v, dict):
+                out[k] = {**out.get(k, {}), **v}
+            else:
+                out[k] = v
+    walk(name)
+    return out
+for line in sys.argv[3].splitlines():
+    stage, preset = (line.split() + [""])[:2]
+    if not preset:
+        print(f"{stage}: no preset in test.sh's PRESET table")
+        continue
+    for kind in ("configurePresets", "buildPresets", "testPresets"):
+        if preset not in table(kind):
+            print(f"{stage}: no {kind[:-7]} preset {preset}")
+    wf = table("workflowPresets").get(stage)
+    steps = [(s["type"], s["name"]) for s in (wf or {}).get("steps", [])]
+    if steps != [("configure", preset), ("build", preset), ("test", preset)]:
+        print(f"{stage}: its workflow preset's steps are {steps}, not the configure, build and test presets {preset}")
+    if preset not in table("testPresets"):
+        continue
+    t = resolved("testPresets", preset)
+    ex, outp, env = t.get("execution", {}), t.get("output", {}), t.get("environment", {})
+    if ex.get("timeout") != limit:
+        print(f"{stage}: test preset {preset} limits a test to {ex.get('timeout')} s, docs/testing.md to {limit} s")
+    if ex.get("noTestsAction") != "error":
+        print(f"{stage}: test preset {preset} passes a run of no test")
+    if outp.get("outputJUnitFile") != "${sourceDir}/build/logs/${presetName}.junit.xml":
+        print(f"{stage}: test preset {preset} writes its results to {outp.get('outputJUnitFile')}, not where test.sh reads them")
+    if env.get("VELKARIS_STRICT") != "1":
+        print(f"{stage}: test preset {preset} is not strict (VELKARIS_STRICT=1)")
+PY
+)
+[ -z "$problems" ] || fail "$problems"
 
-# Results that are not those of the run (fewer tests than CTest ran).
-junit=$(suite 1 "$(testcase Squares.NamesAndIndicesAgree run)")
-ctest_case short-junit 0 <"$work/ctest/pass/out"
-FAKE_CTEST=$work/ctest/short-junit expect "the JUnit file lists fewer tests than ran" native \
-  "native: 100% tests passed, 0 tests failed out of 2; CTEST FAILED: */native.junit.xml lists 1 tests, not 2 (see build/logs/native.log)"
+# ---- check-layers.sh against a small stand-in tree --------------------------
+layers=$work/layers
+mkdir -p "$layers/scripts" "$layers/cmake" "$layers/tests/kept" "$layers/tests/dropped"
+for d in core bot game engine tools bench; do mkdir -p "$layers/$d"; done
+cp "$src/scripts/check-layers.sh" "$layers/scripts/"
+cp "$src/cmake/Version.cmake" "$layers/cmake/"
+echo 'project(Velkaris VERSION 7.8.9 LANGUAGES CXX)' >"$layers/CMakeLists.txt"
+echo '#include "core/board.h"' >"$layers/core/board.cpp"
+touch "$layers/core/board.h"
+printf 'add_subdirectory(kept)\nadd_subdirectory(dropped)\n' >"$layers/tests/CMakeLists.txt"
+touch "$layers/tests/kept/CMakeLists.txt" "$layers/tests/dropped/CMakeLists.txt"
+# layers CASE WANT_RC [PATTERN]: check-layers.sh in the stand-in tree.
+layers() {
+  case=$1
+  got=$("$layers/scripts/check-layers.sh" 2>&1)
+  local grc=$?
+  [ $grc -eq "$2" ] || fail "exit $grc, not $2: $got"
+  # shellcheck disable=SC2053  # a pattern
+  [ -z "${3:-}" ] || [[ $got == $3 ]] || fail "said: $got"
+}
+layers "check-layers.sh on a clean tree" 0
+printf 'add_subdirectory(kept)\n# add_subdirectory(dropped)\n' >"$layers/tests/CMakeLists.txt"
+layers "check-layers.sh beside a commented-out add_subdirectory" 1 \
+  "*tests/dropped/CMakeLists.txt: no add_subdirectory(dropped) in tests/CMakeLists.txt*"
+printf 'add_subdirectory(kept)\nadd_subdirectory(dropped)\n' >"$layers/tests/CMakeLists.txt"
+echo 'const char* version = "7.8.9";' >"$layers/engine/uci.cpp"
+layers "check-layers.sh beside a version literal" 1 "*engine/uci.cpp:1: the version 7.8.9 written out*"
+rm "$layers/engine/uci.cpp"
+echo '#include <windows.h>' >"$layers/core/window.cpp"
+layers "check-layers.sh beside a platform header in core/" 1 "*core/window.cpp:1: core/ may not include <windows.h>*"
+
+# ---- wine-run.sh --hold TREE, against stand-ins for Wine ---------------------
+# The scripts as they are, but Wine's programs the stand-ins, which write
+# the prefix they were run in; wineboot makes a prefix as Wine's would.
+wine=$work/wine
+mkdir -p "$wine/scripts" "$wine/bin" "$wine/tree"
+cp "$src/scripts/wine-run.sh" "$src/scripts/no-aslr.sh" "$wine/scripts/"
+sed "s|/usr/lib/wine/|$wine/bin/|g" "$src/scripts/wine-tools.sh" >"$wine/scripts/wine-tools.sh"
+stub "$wine/bin/wine64" 'echo "wine64 $WINEPREFIX $*" >>"$WINE_CALLS"
+[ "$1" = wineboot ] && mkdir -p "$WINEPREFIX/drive_c/windows/syswow64" && touch "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll"
+exit 0'
+stub "$wine/bin/wineserver" 'echo "wineserver $WINEPREFIX $*" >>"$WINE_CALLS"; exit 0'
+case="wine-run.sh --hold TREE"
+env -u VELKARIS_WINEPREFIX WINE_CALLS=$wine/calls TMPDIR=$wine/tmp "$wine/scripts/wine-run.sh" --hold "$wine/tree" ||
+  fail "exit $?"
+held_in=$(cut -d ' ' -f 2 "$wine/calls" 2>/dev/null | sort -u)
+[ "$held_in" = "$wine/tree/wine-prefix" ] || fail "Wine ran in [$(echo $held_in)], not $wine/tree/wine-prefix"
+grep -q "^wineserver $wine/tree/wine-prefix -p$" "$wine/calls" || fail "no server held: $(paste -sd '|' "$wine/calls")"
+[ -f "$wine/tree/wine-prefix/.velkaris-ready" ] || fail "the tree's prefix was not made"
+[ ! -e "$wine/tmp" ] || fail "something was made in TMPDIR: $(ls "$wine/tmp")"
+
+# ---- the strict switch and the first-run stage's refusal ---------------------
+case="needs.sh with a tool missing"
+got=$(env -u VELKARIS_STRICT "$src/tests/needs.sh" velkaris-no-such-tool -- true)
+[ $? -eq 77 ] || fail "not a skip (77) outside the strict presets: $got"
+got=$(VELKARIS_STRICT=1 "$src/tests/needs.sh" velkaris-no-such-tool -- true)
+[ $? -eq 1 ] || fail "not a failure under VELKARIS_STRICT=1: $got"
+[[ $got == "FAILED: needs velkaris-no-such-tool, "* ]] || fail "said: $got"
+# Where no namespace can be made (a plain chroot), the stage fails, says what
+# it needs and how to run the rest.
+case="first-run where no root can be made"
+# (the other tools that it asks for first stand-ins that do nothing)
+for tool in setpriv mmdebstrap Xvfb xwininfo import convert compare git chroot; do stub "$work/chroot-bin/$tool" 'exit 0'; done
+stub "$work/chroot-bin/unshare" 'echo "unshare: cannot change root filesystem propagation: Invalid argument" >&2; exit 1'
+got=$(PATH=$work/chroot-bin:$PATH "$src/tests/first-run/run.sh" 2>&1 | tail -n 1)
+others=$(printf '%s ' "${STAGES[@]}" | sed 's/first-run //; s/ $//')
+# (as root the namespace's own refusal; as a user, that there is no user namespace)
+[[ $got == "verdict: FAILED: CANNOT MAKE THE ROOT: "*" (it needs root or user namespaces, and / a mount point: docs/testing.md); the other stages run with ./scripts/test.sh $others" ]] ||
+  fail "said: $got"
+[ "$(id -u)" -ne 0 ] || [[ $got == *"(unshare: cannot change root filesystem propagation: Invalid argument)"* ]] ||
+  fail "does not quote unshare: $got"
 
 # ---- a GoogleTest program's own results (the end-to-end runs) ----------------
 # gtest CASE WANT_RC WANT_LINE STATUS: verdict.py on the XML given on stdin.
@@ -343,6 +435,13 @@ gtest "a failed case" 1 "verdict: velkaris_e2e.exe: 0 of 1 cases passed; FAILED:
   </testsuite>
 </testsuites>
 XML
+gtest "a program whose cases passed and that exited 1" 1 "verdict: velkaris_e2e.exe: 1 of 1 cases passed (exit 1)" 1 <<'XML'
+<testsuites tests="1" failures="0" disabled="0" errors="0" name="AllTests">
+  <testsuite name="E2E" tests="1" failures="0" disabled="0" skipped="0" errors="0">
+    <testcase name="ClosingEndsWithExitCodeZero" status="run" result="completed" classname="E2E"/>
+  </testsuite>
+</testsuites>
+XML
 gtest "a program that ran no case (a filter that matches none)" 1 "verdict: velkaris_e2e.exe: NO TEST RAN: the program ran no case" 0 <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <testsuites tests="0" failures="0" disabled="0" errors="0" time="0" name="AllTests">
@@ -354,6 +453,20 @@ got=$(python3 "$tree/scripts/verdict.py" gtest "$work/gtest.xml" velkaris_e2e.ex
 grc=$?
 [ $grc -eq 1 ] || fail "exit $grc, not 1"
 [ "$got" = "verdict: velkaris_e2e.exe: NO TEST RAN: no results file $work/gtest.xml" ] || fail "line: '$got'"
+
+# The end-to-end run keeps the driver's failure, and fails a pass whose
+# results the reader refuses (tests/e2e/run.sh's last step, alone).
+e2e_status() {
+  # shellcheck disable=SC2034  # status is read by the line of run.sh
+  local status=$1 driver=velkaris_e2e.exe
+  python3() { command python3 "$@" >/dev/null; }
+  eval "$(grep -A1 '^python3 .*verdict.py" gtest' "$src/tests/e2e/run.sh")"
+  echo $status
+}
+case="tests/e2e/run.sh's status"
+cp /dev/null "$work/results.xml"
+[ "$(e2e_status 0)" -ne 0 ] || fail "a run whose results the reader refuses passes"
+[ "$(e2e_status 3)" -eq 3 ] || fail "the driver's status 3 becomes $(e2e_status 3)"
 
 [ $fails -eq 0 ] || { echo "verdict_test.sh: $fails failures"; exit 1; }
 echo "verdict_test.sh: all cases pass"
