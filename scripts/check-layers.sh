@@ -24,7 +24,7 @@
 #     out: CHANGELOG.md, README.md and docs/*.md (measurements "for" a
 #     version, an example session).
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 # The platform's headers: the window system and the C runtime's own.
 PLATFORM='windows\.h|shellapi\.h|commctrl\.h|winuser\.h|unistd\.h|io\.h|fcntl\.h|process\.h|sys/[a-z_]+\.h|pthread\.h'

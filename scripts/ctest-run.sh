@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # ctest-run.sh: sourced by scripts/test.sh and by the stage scripts that
 # run CTest themselves (tests/no-sse2/run.sh, tests/big-endian/run.sh), so
 # that every CTest run is limited and judged alike: each test TEST_LIMIT

@@ -56,6 +56,7 @@ DEPS=(
   "engine stockfish                 stockfish|/usr/games/stockfish"
   "engine polyglot                  polyglot|/usr/games/polyglot"
   "test clang-format                clang-format"
+  "test shellcheck                  shellcheck"
   "test libbenchmark-dev            /usr/lib/*/cmake/benchmark/benchmarkConfig.cmake|/usr/lib*/cmake/benchmark/benchmarkConfig.cmake"
   "test valgrind                    valgrind"
   "test clang                       clang clang++"

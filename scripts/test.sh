@@ -37,7 +37,7 @@
 # executable, or one that ends without its summary. The verdict on a
 # CTest run is scripts/verdict.py's, which the stage scripts share.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 ROOT=$PWD
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
@@ -227,6 +227,7 @@ wanted sanitizers && stage sanitizers asan
 wine_stage() {
   wanted "$1" || return 0
   local tree=build/$2
+  # shellcheck disable=SC2064  # the stage's own tree, fixed when the trap is set
   trap "./scripts/wine-run.sh --release $tree" EXIT
   ./scripts/wine-run.sh --hold "$tree" || echo "could not start a Wine server; the stage runs without one held"
   stage "$@"

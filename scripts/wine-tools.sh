@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # wine-tools.sh: sourced by the scripts that start Wine (wine-run.sh,
 # tests/e2e/run.sh, play.sh), after no-aslr.sh, and after whatever set-up of
 # theirs installs Wine (play.sh's install-deps.sh play): what it finds is

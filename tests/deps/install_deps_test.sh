@@ -73,7 +73,7 @@ export FAKE_UID=0 FAKE_INSTALLED="" FAKE_CLANG_DEPENDS="" FAKE_APT_CLANG=17 FAKE
 
 # The commands and files of every package, as Debian 12's packages install
 # them: stand-in commands on the path, files under a stand-in root.
-tools=(cmake make x86_64-w64-mingw32-g++-posix g++ clang-format valgrind clang++
+tools=(cmake make x86_64-w64-mingw32-g++-posix g++ clang-format shellcheck valgrind clang++
   i686-w64-mingw32-g++-posix Xvfb xwininfo convert zip unzip python3 groff qemu-i386 qemu-s390x mmdebstrap s390x-linux-gnu-ld)
 for tool in "${tools[@]}"; do stub "$tool" 'exit 0'; done
 # clang 14, whose resource directory is llvm-14's (FAKE_CLANG another).

@@ -25,7 +25,7 @@ pid=$ENGINE_PID to=${ENGINE[1]} from=${ENGINE[0]}  # kept: bash unsets ENGINE wh
 # make the prefix).
 ready() {
   local line
-  echo isready 2>/dev/null >&"$to" || fail "the engine is gone $1"
+  echo isready 2>/dev/null 1>&"$to" || fail "the engine is gone $1"
   while IFS= read -r -t 60 line <&"$from"; do
     [ "$line" = readyok ] && return 0
   done

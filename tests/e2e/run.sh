@@ -38,7 +38,8 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$wor
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "e2e: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
 
 # One prefix for every case, copied from the template.
 template=$(velkaris_wineprefix "$driver")-e2e-template
@@ -64,10 +65,11 @@ REG
 "$WINE" regedit /S "$(winpath "$work/e2e.reg")" >/dev/null 2>&1 || { echo "e2e: registry import failed"; exit 1; }
 
 mkdir -p "$artifacts"
-export VELKARIS_EXE=$(winpath "$velkaris")
-export VELKARIS_URL_LOG=$(winpath "$work/urls.txt")
-export VELKARIS_SCREENSHOT=$(winpath "$work/velkaris-after-moves.bmp")
-export VELKARIS_SELECTION_SHOT=$(winpath "$work/velkaris-selection.bmp")
+VELKARIS_EXE=$(winpath "$velkaris")
+VELKARIS_URL_LOG=$(winpath "$work/urls.txt")
+VELKARIS_SCREENSHOT=$(winpath "$work/velkaris-after-moves.bmp")
+VELKARIS_SELECTION_SHOT=$(winpath "$work/velkaris-selection.bmp")
+export VELKARIS_EXE VELKARIS_URL_LOG VELKARIS_SCREENSHOT VELKARIS_SELECTION_SHOT
 # Bounded well inside CTest's timeout, so that the cleanup always runs.
 timeout -k 10 240 "$WINE" "$driver" "$@" --gtest_output="xml:$(winpath "$work/results.xml")"
 status=$?

@@ -14,7 +14,7 @@
 #                          processors), as in scripts/test.sh
 # The last line of the output is the one-line summary.
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 ROOT=$PWD
 BUILD=${VELKARIS_FUZZ_BUILD:-$ROOT/build/fuzz}
 SECONDS_TOTAL=${VELKARIS_FUZZ_SECONDS:-60}
@@ -46,6 +46,7 @@ fuzz() {
   local part=$1 seconds=$2 log=$work/$1.log
   # The first folder receives new entries; the committed corpus is only read.
   mkdir -p "$work/corpus-$part"
+  # shellcheck disable=SC2046  # no word at all with one job
   "$BUILD/velkaris_fuzz_$part" "$work/corpus-$part" "$ROOT/tests/fuzz/corpus" \
     -dict="$ROOT/tests/fuzz/fen.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=256 -print_final_stats=1 -artifact_prefix="$BUILD/artifacts/$part-" \
@@ -86,6 +87,7 @@ fuzz() {
 
 # Half the time each; the tool's commands first, the UCI engine after.
 tool_seconds=$((SECONDS_TOTAL / 2))
+# shellcheck disable=SC2034  # read as ${!seconds}
 uci_seconds=$((SECONDS_TOTAL - tool_seconds))
 status=0 parts=()
 for part in tool uci; do

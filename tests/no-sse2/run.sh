@@ -19,9 +19,9 @@
 # models' definitions, not from the emulator. Prints a line per step, the
 # last one the stage's summary; exits non-zero on any failure.
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-PRESET=linux-i686
+PRESET="linux-i686"
 BUILD=build/$PRESET
 QEMU=tests/no-sse2/qemu.sh
 start=$SECONDS

@@ -16,8 +16,7 @@
 # that they did not run. Those addresses are two real servers other than the
 # build's defaults, so that a release.sh that drops either is caught.
 set -uo pipefail
-cd "$(dirname "$0")/../.."
-ROOT=$PWD
+cd "$(dirname "$0")/../.." || exit 1
 e2e_build=${1:-}
 for f in velkaris_e2e.exe velkaris_e2e_recorder.exe; do
   [ -z "$e2e_build" ] || [ -f "$e2e_build/tests/e2e/$f" ] ||
