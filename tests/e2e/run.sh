@@ -5,8 +5,9 @@
 # VELKARIS itself for every case) and stops its Xvfb and wineserver again.
 # The screenshots that the driver takes are left in ARTIFACTS as PNG. The
 # prefix is a copy of a template that scripts/wine-run.sh makes once (beside
-# the prefix of DRIVER's build tree, with the same checks), which takes a
-# second where making a prefix takes several. The driver's own GoogleTest
+# the prefix of DRIVER's build tree, with the same checks) and shares
+# Wine's files with it (scripts/wine-tools.sh), which takes a second where
+# making a prefix takes several. The driver's own GoogleTest
 # results decide, read by scripts/verdict.py: a case skipped, or a filter
 # that leaves no case to run, fails the run (CTest sees the driver as one
 # test, and would pass either).
@@ -45,7 +46,9 @@ export DISPLAY
 template=$(velkaris_wineprefix "$driver")-e2e-template
 VELKARIS_WINEPREFIX=$template "$(dirname "$0")/../../scripts/wine-run.sh" --make-prefix "$velkaris" ||
   { echo "e2e: no prefix template $template that runs $velkaris (see above)"; exit 1; }
-flock -s "$template.lock" cp -a "$template" "$WINEPREFIX" || { echo "e2e: could not copy $template"; exit 1; }
+# Its drive Z: is / (winpath).
+{ flock -s 9 && velkaris_copy_prefix "$template" "$WINEPREFIX" /; } 9>"$template.lock" ||
+  { echo "e2e: could not copy $template"; exit 1; }
 # Without a window manager Wine waits 2 s whenever a window is hidden,
 # unless its windows are unmanaged. Every web address goes to RECORDER.
 rec=$(winpath "$recorder")
