@@ -72,11 +72,23 @@ wine_made=unknown
 for inf in /usr/share/wine/wine.inf "$(dirname "$WINE")/../../share/wine/wine.inf"; do
   [ -f "$inf" ] && { wine_made=$(stat -c %Y "$inf"); break; }
 done
-ready="wine $wine_made"
+# The first line of .velkaris-ready, in the template and so in each copy:
+# "wine <that time> made <the template's own time>". A prefix whose line is
+# not the template's is a copy of another template (or of none): made again,
+# it shares the files of this one.
+ready="wine $wine_made made"
 # stale PREFIX: why PREFIX must be made (again), or nothing when it is ready.
 stale() {
-  if [ "$(head -n 1 "$1/.velkaris-ready" 2>/dev/null)" != "$ready" ]; then
-    [ -e "$1/.velkaris-ready" ] && echo "made by an older wine-run.sh, or for another Wine" || echo new
+  local line want
+  line=$(head -n 1 "$1/.velkaris-ready" 2>/dev/null)
+  want=$line
+  [ "$1" = "$VELKARIS_WINE_TEMPLATE" ] || want=$(head -n 1 "$VELKARIS_WINE_TEMPLATE/.velkaris-ready" 2>/dev/null)
+  if [ ! -e "$1/.velkaris-ready" ]; then
+    echo new
+  elif [[ $line != "$ready "* ]]; then
+    echo "made by an older wine-run.sh, or for another Wine"
+  elif [ "$line" != "$want" ]; then
+    echo "a copy of another template than $VELKARIS_WINE_TEMPLATE"
   elif has_wine32 && [ ! -f "$1/drive_c/windows/syswow64/kernel32.dll" ]; then
     echo "made before Wine's 32-bit half was installed"
   fi
@@ -117,9 +129,9 @@ make_template() {
     # finds a copy's write into one of them.
     (cd "$t" && find . -type f -iregex "$VELKARIS_SHARED_FILES" -print0 | sort -z | xargs -0 md5sum) >"$t/.velkaris-sums"
     if [ -f "$t/drive_c/windows/syswow64/kernel32.dll" ]; then
-      printf '%s\nmade with 32-bit support\n' "$ready" >"$t/.velkaris-ready"
+      printf '%s %s\nmade with 32-bit support\n' "$ready" "$(date +%s.%N)" >"$t/.velkaris-ready"
     else
-      printf '%s\nmade without 32-bit support\n' "$ready" >"$t/.velkaris-ready"
+      printf '%s %s\nmade without 32-bit support\n' "$ready" "$(date +%s.%N)" >"$t/.velkaris-ready"
     fi
   fi
   flock -s 8
