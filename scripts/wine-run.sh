@@ -11,8 +11,11 @@
 # its way out. The prefix (velkaris_wineprefix in wine-tools.sh) is
 # $VELKARIS_WINEPREFIX, or else the build tree's own, TREE/wine-prefix, for
 # a program in a build tree, or else one per user under $TMPDIR. It is made
-# once; a lock lets the parallel tests of `ctest -j` wait for it rather than
-# all making it at the same time. A user's own WINEPREFIX is never used. The
+# once, as a copy of the project's one template that shares Wine's files
+# with it (VELKARIS_WINE_TEMPLATE and velkaris_copy_prefix in wine-tools.sh;
+# the template is made by wineboot on first use); a lock lets the parallel
+# tests of `ctest -j` wait for it rather than all making it at the same
+# time. A user's own WINEPREFIX is never used. The
 # programs need no display, so none is handed to Wine.
 #
 # 32-bit programs need Wine's 32-bit half (Debian's wine32:i386) and a
