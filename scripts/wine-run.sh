@@ -151,11 +151,14 @@ if [ -n "$remake" ]; then
   stop_in "$prefix"
   rm -rf "$prefix"
   make_template
-  # Drive Z: is the project's folder for a prefix inside it, so that no
-  # link leads out of the project (the programs of its build trees and
-  # their files are all inside); elsewhere it is /, as Wine makes it.
+  # A prefix inside the project's folder has no drive for the Unix file
+  # system: a link there to / or to the project would lead out of it, or
+  # round to itself. Wine runs the programs of the build trees by their
+  # Unix paths all the same (as \\?\unix\...), which is all that the tests
+  # that run in it need; the end-to-end runs, which name files by drive,
+  # run in copies outside. Elsewhere drive Z: is /, as Wine makes it.
   z=/
-  case $(realpath -m "$prefix")/ in "$VELKARIS_ROOT"/*) z=$VELKARIS_ROOT ;; esac
+  case $(realpath -m "$prefix")/ in "$VELKARIS_ROOT"/*) z="" ;; esac
   if ! velkaris_copy_prefix "$VELKARIS_WINE_TEMPLATE" "$prefix" "$z"; then
     echo "wine-run.sh: could not copy $VELKARIS_WINE_TEMPLATE to $prefix" >&2
     exit 1

@@ -54,8 +54,9 @@ VELKARIS_SHARED_FILES='.*\.\(dll\|exe\|drv\|sys\|ocx\|acm\|cpl\|tlb\|ds\|vxd\|co
 
 # velkaris_copy_prefix TEMPLATE PREFIX DRIVE_Z: makes PREFIX a copy of
 # TEMPLATE, which no Wine server may be using, whose drive Z: is the folder
-# DRIVE_Z. The copy is made beside PREFIX and then moved into its place, so
-# that a copy cut short is never taken for one.
+# DRIVE_Z, or which has no drive Z: when DRIVE_Z is empty. The copy is made
+# beside PREFIX and then moved into its place, so that a copy cut short is
+# never taken for one.
 velkaris_copy_prefix() {
   local from=$1 to=$2 z=$3
   rm -rf "$to" "$to.part"
@@ -69,5 +70,6 @@ velkaris_copy_prefix() {
   find "$to.part" -type f ! -iregex "$VELKARIS_SHARED_FILES" -delete || return 1
   (cd "$from" && find . -type f ! -iregex "$VELKARIS_SHARED_FILES" -print0 | tar --null -T - -cf -) |
     (cd "$to.part" && tar -xf -) || return 1
-  ln -sfn "$z" "$to.part/dosdevices/z:" && mv "$to.part" "$to"
+  if [ -n "$z" ]; then ln -sfn "$z" "$to.part/dosdevices/z:" || return 1; fi
+  mv "$to.part" "$to"
 }

@@ -10,7 +10,8 @@
 # writes into (the registry, ...), and the template's files as they were
 # made; and that no link in the tree or the template leads out of the
 # project's folder (drive Z: to /, the user's folders to $HOME, the serial
-# ports to /dev), for a tree inside it.
+# ports to /dev) or round into it (drive Z: to the project), for a tree
+# inside it: none but drive C: to its drive_c.
 set -uo pipefail
 tree=$(realpath "$1") engine=$2
 run=$(dirname "$0")/../../scripts/wine-run.sh
@@ -78,7 +79,12 @@ links=0 out=()
 while IFS= read -r -d '' link; do
   links=$((links + 1))
   to=$(realpath -m "$link")
-  case $to/ in "$VELKARIS_ROOT"/*) ;; *) out+=("${link#"$VELKARIS_ROOT"/} -> $(readlink "$link")") ;; esac
+  # Inside, and not to a folder that holds the link: a walk that follows
+  # links would go round.
+  case $to/ in
+  "$VELKARIS_ROOT"/*) case $link/ in "$to"/*) out+=("${link#"$VELKARIS_ROOT"/} -> $(readlink "$link") (round)") ;; esac ;;
+  *) out+=("${link#"$VELKARIS_ROOT"/} -> $(readlink "$link")") ;;
+  esac
 done < <(find "$tree" "$template" -type l -print0)
-[ ${#out[@]} -eq 0 ] || fail "${#out[@]} links lead out of $VELKARIS_ROOT: $(printf '%s; ' "${out[@]:0:10}")"
-echo "wine-prefix: the $links links of $tree and $template lead inside $VELKARIS_ROOT"
+[ ${#out[@]} -eq 0 ] || fail "${#out[@]} links lead out of $VELKARIS_ROOT or round: $(printf '%s; ' "${out[@]:0:10}")"
+echo "wine-prefix: the $links links of $tree and $template lead inside $VELKARIS_ROOT, none round"
