@@ -72,6 +72,8 @@ DEPS=(
   "test qemu-user                   qemu-i386 qemu-s390x"
   "test libstdc++-12-dev-s390x-cross /usr/lib/gcc-cross/s390x-linux-gnu/*/libstdc++.a"
   "test binutils-s390x-linux-gnu    s390x-linux-gnu-ld"
+  "test libstdc++-12-dev-arm64-cross /usr/lib/gcc-cross/aarch64-linux-gnu/*/libstdc++.a"
+  "test binutils-aarch64-linux-gnu  aarch64-linux-gnu-ld"
   "test mmdebstrap                  mmdebstrap"
 )
 RUNTIME=libclang-rt-N-dev

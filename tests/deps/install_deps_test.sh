@@ -74,7 +74,7 @@ export FAKE_UID=0 FAKE_INSTALLED="" FAKE_CLANG_DEPENDS="" FAKE_APT_CLANG=17 FAKE
 # The commands and files of every package, as Debian 12's packages install
 # them: stand-in commands on the path, files under a stand-in root.
 tools=(cmake make x86_64-w64-mingw32-g++-posix g++ clang-format shellcheck valgrind clang++
-  i686-w64-mingw32-g++-posix Xvfb xwininfo convert zip unzip python3 groff qemu-i386 qemu-s390x mmdebstrap s390x-linux-gnu-ld)
+  i686-w64-mingw32-g++-posix Xvfb xwininfo convert zip unzip python3 groff qemu-i386 qemu-s390x mmdebstrap s390x-linux-gnu-ld aarch64-linux-gnu-ld)
 for tool in "${tools[@]}"; do stub "$tool" 'exit 0'; done
 # clang 14, whose resource directory is llvm-14's (FAKE_CLANG another).
 stub clang 'v=${FAKE_CLANG:-14}
@@ -88,7 +88,7 @@ for f in /usr/lib/wine/wine64 /usr/lib/wine/wineserver /usr/lib/wine/wine \
   /usr/lib/x86_64-linux-gnu/cmake/benchmark/benchmarkConfig.cmake \
   /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a \
   /usr/lib/gcc/x86_64-linux-gnu/12/32/libstdc++.a /usr/lib32/libc.a \
-  /usr/lib/gcc-cross/s390x-linux-gnu/12/libstdc++.a \
+  /usr/lib/gcc-cross/s390x-linux-gnu/12/libstdc++.a /usr/lib/gcc-cross/aarch64-linux-gnu/12/libstdc++.a \
   /usr/games/stockfish /usr/games/polyglot; do
   mkdir -p "$root${f%/*}" && : >"$root$f"
 done
