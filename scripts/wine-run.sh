@@ -154,7 +154,8 @@ if [ -n "$remake" ]; then
   # A prefix inside the project's folder has no drive for the Unix file
   # system: a link there to / or to the project would lead out of it, or
   # round to itself. Wine runs the programs of the build trees by their
-  # Unix paths all the same (as \\?\unix\...), which is all that the tests
+  # Unix paths all the same (as \\?\unix\..., the 32-bit ones through its
+  # 32-bit loader, below), which is all that the tests
   # that run in it need; the end-to-end runs, which name files by drive,
   # run in copies outside. Elsewhere drive Z: is /, as Wine makes it.
   z=/
@@ -202,4 +203,10 @@ if "$WINESERVER" -p30 </dev/null >/dev/null 2>&1 9>&-; then
   "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
 fi
 exec 9>&-
+# A 32-bit program starts through Wine's 32-bit loader: wine64 would hand
+# it on by its Windows path, and a prefix inside the project has no drive
+# for the build trees.
+if [ "$(pe_machine "${1:-}")" = 014c ] && [ -x "$(dirname "$WINE")/wine" ]; then
+  exec "$(dirname "$WINE")/wine" "$@"
+fi
 exec "$WINE" "$@"
