@@ -155,9 +155,9 @@ if [ -n "$remake" ]; then
   # system: a link there to / or to the project would lead out of it, or
   # round to itself. Wine runs the programs of the build trees by their
   # Unix paths all the same (as \\?\unix\..., the 32-bit ones through its
-  # 32-bit loader, below), which is all that the tests
-  # that run in it need; the end-to-end runs, which name files by drive,
-  # run in copies outside. Elsewhere drive Z: is /, as Wine makes it.
+  # 32-bit loader, below), which is all that the tests that run in it
+  # need; the end-to-end runs, which name files by drive, run in copies
+  # outside. Elsewhere drive Z: is /, as Wine makes it.
   z=/
   case $(realpath -m "$prefix")/ in "$VELKARIS_ROOT"/*) z="" ;; esac
   if ! velkaris_copy_prefix "$VELKARIS_WINE_TEMPLATE" "$prefix" "$z"; then
