@@ -29,7 +29,7 @@
 #   - one CMake minimum: every cmake_minimum_required() of the tree and
 #     CMakePresets.json's cmakeMinimumRequired say CMakeLists.txt's.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 # The platform's headers: the window system and the C runtime's own.
 PLATFORM='windows\.h|shellapi\.h|commctrl\.h|winuser\.h|unistd\.h|io\.h|fcntl\.h|process\.h|sys/[a-z_]+\.h|pthread\.h'

@@ -47,7 +47,7 @@ mapfile -t fens < <(sed -n 's/^ *"\([^"]*\)",.*/\1/p' bench/positions.cpp)
 
 # one KIND CLI LEVEL INDEX: prints the instructions of one reply.
 one() {
-  local kind=$1 cli=$2 level=$3 i=$4 file=$OUT/runs/$1-$3-$4.out fen=${fens[$4]}
+  local kind=$1 cli=$2 level=$3 file=$OUT/runs/$1-$3-$4.out fen=${fens[$4]}
   case $kind in
   tree | base)
     valgrind --tool=callgrind --toggle-collect='chooseBotMove*' --callgrind-out-file="$file" \
@@ -61,7 +61,8 @@ one() {
 }
 export -f one
 export OUT
-export FENS=$(printf '%s\n' "${fens[@]}")
+FENS=$(printf '%s\n' "${fens[@]}")
+export FENS
 rm -rf "$OUT/runs"
 mkdir -p "$OUT/runs"
 

@@ -56,6 +56,7 @@ DEPS=(
   "engine stockfish                 stockfish|/usr/games/stockfish"
   "engine polyglot                  polyglot|/usr/games/polyglot"
   "test clang-format                clang-format"
+  "test shellcheck                  shellcheck"
   "test libbenchmark-dev            /usr/lib/*/cmake/benchmark/benchmarkConfig.cmake|/usr/lib*/cmake/benchmark/benchmarkConfig.cmake"
   "test valgrind                    valgrind"
   "test clang                       clang clang++"
@@ -71,6 +72,8 @@ DEPS=(
   "test qemu-user                   qemu-i386 qemu-s390x"
   "test libstdc++-12-dev-s390x-cross /usr/lib/gcc-cross/s390x-linux-gnu/*/libstdc++.a"
   "test binutils-s390x-linux-gnu    s390x-linux-gnu-ld"
+  "test libstdc++-12-dev-arm64-cross /usr/lib/gcc-cross/aarch64-linux-gnu/*/libstdc++.a"
+  "test binutils-aarch64-linux-gnu  aarch64-linux-gnu-ld"
   "test mmdebstrap                  mmdebstrap"
 )
 RUNTIME=libclang-rt-N-dev
@@ -216,19 +219,34 @@ fi
 
 # Nothing installed is removed. apt's plan is read first: a package it
 # would remove conflicts with one asked for, and each asked-for package is
-# then tried alone to say which.
+# then tried alone to say which. When apt cannot plan the install at all (a
+# package it does not know, dependencies it cannot meet), the script stops
+# with what apt said.
 install=(install -y -qq --no-install-recommends --no-remove)
-# removes PKG...: what apt's plan for installing these removes, ", " between.
-removes() {
-  apt-get -s install --no-install-recommends "$@" 2>/dev/null | sed -n 's/^Remv \([^ ]*\).*/\1/p' | tr '\n' ' ' |
-    sed 's/ $//; s/ /, /g'
+# plan PKG...: apt's plan for installing these, or its error lines and 1.
+plan() {
+  local out
+  if out=$(apt-get -s install --no-install-recommends "$@" 2>&1); then
+    printf '%s\n' "$out"
+  else
+    # apt's progress and its note on simulating are left out.
+    grep -vE '^(Reading |Building |NOTE: This is only a simulation|  *(apt-get needs root|Keep also in mind|so don.t depend))' <<<"$out"
+    return 1
+  fi
 }
-all_victims=$(removes "${need[@]}")
+# removes PLAN: what the plan removes, ", " between.
+removes() { sed -n 's/^Remv \([^ ]*\).*/\1/p' <<<"$1" | tr '\n' ' ' | sed 's/ $//; s/ /, /g'; }
+if ! all_plan=$(plan "${need[@]}"); then
+  echo "install-deps.sh: apt cannot install ${need[*]}, so nothing was installed; apt said:" >&2
+  sed 's/^/  /' <<<"$all_plan" >&2
+  exit 1
+fi
+all_victims=$(removes "$all_plan")
 if [ -n "$all_victims" ]; then
   echo "install-deps.sh: installing would remove packages that are installed here, so nothing was installed:" >&2
   named=no
   for pkg in "${need[@]}"; do
-    victims=$(removes "$pkg")
+    victims=$(removes "$(plan "$pkg")")
     [ -z "$victims" ] || { echo "  $pkg conflicts with the installed $victims" >&2; named=yes; }
   done
   [ $named = yes ] || echo "  ${need[*]}, together, conflict with the installed $all_victims" >&2

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # no-aslr.sh: sourced first by the scripts that start Wine (wine-run.sh,
 # tests/e2e/run.sh, play.sh), with no arguments and before any cd, so that
 # "$0" and "$@" are the caller's.

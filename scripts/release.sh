@@ -42,7 +42,8 @@ done
 git rev-parse --verify -q HEAD >/dev/null || { echo "release.sh: not in a git checkout with a commit" >&2; exit 1; }
 commit=$(git rev-parse HEAD)
 # Every file of the release gets the commit's time.
-export SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
+export SOURCE_DATE_EPOCH
 tree=$commit suffix=""
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
   if [ $allow_dirty -eq 0 ]; then

@@ -11,8 +11,11 @@
 # its way out. The prefix (velkaris_wineprefix in wine-tools.sh) is
 # $VELKARIS_WINEPREFIX, or else the build tree's own, TREE/wine-prefix, for
 # a program in a build tree, or else one per user under $TMPDIR. It is made
-# once; a lock lets the parallel tests of `ctest -j` wait for it rather than
-# all making it at the same time. A user's own WINEPREFIX is never used. The
+# once, as a copy of the project's one template that shares Wine's files
+# with it (VELKARIS_WINE_TEMPLATE and velkaris_copy_prefix in wine-tools.sh;
+# the template is made by wineboot on first use); a lock lets the parallel
+# tests of `ctest -j` wait for it rather than all making it at the same
+# time. A user's own WINEPREFIX is never used. The
 # programs need no display, so none is handed to Wine.
 #
 # 32-bit programs need Wine's 32-bit half (Debian's wine32:i386) and a
@@ -64,34 +67,104 @@ if [ "${1:-}" = --release ]; then
   exit 0
 fi
 
+# The Wine that the prefixes are made for: the time of its wine.inf, which
+# Wine itself compares with a prefix's .update-timestamp to update the
+# prefix. Such an update would write into the files that the prefix shares
+# with the template, so a prefix made for another Wine is made again.
+wine_made=unknown
+for inf in /usr/share/wine/wine.inf "$(dirname "$WINE")/../../share/wine/wine.inf"; do
+  [ -f "$inf" ] && { wine_made=$(stat -c %Y "$inf"); break; }
+done
+# The first line of .velkaris-ready, in the template and so in each copy:
+# "wine <that time> made <the template's own time>". A prefix whose line is
+# not the template's is a copy of another template (or of none): made again,
+# it shares the files of this one.
+ready="wine $wine_made made"
+# stale PREFIX: why PREFIX must be made (again), or nothing when it is ready.
+stale() {
+  local line want
+  line=$(head -n 1 "$1/.velkaris-ready" 2>/dev/null)
+  want=$line
+  [ "$1" = "$VELKARIS_WINE_TEMPLATE" ] || want=$(head -n 1 "$VELKARIS_WINE_TEMPLATE/.velkaris-ready" 2>/dev/null)
+  if [ ! -e "$1/.velkaris-ready" ]; then
+    echo new
+  elif [[ $line != "$ready "* ]]; then
+    echo "made by an older wine-run.sh, or for another Wine"
+  elif [ "$line" != "$want" ]; then
+    echo "a copy of another template than $VELKARIS_WINE_TEMPLATE"
+  elif has_wine32 && [ ! -f "$1/drive_c/windows/syswow64/kernel32.dll" ]; then
+    echo "made before Wine's 32-bit half was installed"
+  fi
+}
+# stop_in PREFIX: a server of PREFIX, if one runs, and its programs go.
+stop_in() {
+  [ -d "$1" ] || return 0
+  WINEPREFIX=$1 "$WINESERVER" -k 2>/dev/null 8>&- 9>&- || true
+  WINEPREFIX=$1 "$WINESERVER" -w 2>/dev/null 8>&- 9>&- || true
+}
+# make_template: makes the template when it is not ready, and holds it
+# (fd 8, shared) until the caller has copied it. wineboot makes it; then
+# the links that lead out of it are removed: drive Z: (each copy gets its
+# own), the user's folders (Documents, Desktop...), which wineboot links
+# to $HOME, become folders of their own, and the serial and parallel ports
+# (dosdevices/com1, lpt1...), which Wine's mount manager links to the
+# machine's devices (/dev/ttyS0...) at every start, each to the first free
+# name up to 256, find every name taken by an empty folder.
+make_template() {
+  local t=$VELKARIS_WINE_TEMPLATE why link n
+  mkdir -p "$(dirname "$t")"
+  exec 8>"$t.lock"
+  flock 8
+  why=$(stale "$t")
+  if [ -n "$why" ]; then
+    [ "$why" = new ] || echo "wine-run.sh: making $t again: $why" >&2
+    stop_in "$t"
+    rm -rf "$t"
+    if ! WINEPREFIX=$t "$WINE" wineboot -i >"$t.log" 2>&1 8>&- 9>&-; then
+      echo "wine-run.sh: wineboot failed in $t (see $t.log)" >&2
+      exit 1
+    fi
+    WINEPREFIX=$t "$WINESERVER" -w 8>&- 9>&-  # the registry is on disk once the server has gone
+    find "$t/drive_c" -type l -print0 | while IFS= read -r -d '' link; do rm "$link" && mkdir "$link"; done
+    find "$t/dosdevices" -mindepth 1 -maxdepth 1 ! -name c: -exec rm -rf {} +
+    for n in $(seq 256); do mkdir "$t/dosdevices/com$n" "$t/dosdevices/lpt$n"; done
+    # The sums of the shared files, by which tests/e2e/check-wine-prefix.sh
+    # finds a copy's write into one of them.
+    (cd "$t" && find . -type f -iregex "$VELKARIS_SHARED_FILES" -print0 | sort -z | xargs -0 md5sum) >"$t/.velkaris-sums"
+    if [ -f "$t/drive_c/windows/syswow64/kernel32.dll" ]; then
+      printf '%s %s\nmade with 32-bit support\n' "$ready" "$(date +%s.%N)" >"$t/.velkaris-ready"
+    else
+      printf '%s %s\nmade without 32-bit support\n' "$ready" "$(date +%s.%N)" >"$t/.velkaris-ready"
+    fi
+  fi
+  flock -s 8
+}
+
 mkdir -p "$(dirname "$prefix")"
 exec 9>"$prefix.lock"
 flock 9
-remake=""
-if [ ! -f "$prefix/.velkaris-ready" ]; then
-  remake="new"
-elif has_wine32 && [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
-  remake="made before Wine's 32-bit half was installed"
-fi
+remake=$(stale "$prefix")
 if [ -n "$remake" ]; then
   [ "$remake" = new ] || echo "wine-run.sh: making $prefix again: $remake" >&2
-  # Nothing is kept from a prefix whose making was cut short, nor from one
-  # without its 32-bit half; its server, if one runs, goes first.
-  if [ -d "$prefix" ]; then
-    "$WINESERVER" -k 2>/dev/null 9>&- || true
-    "$WINESERVER" -w 2>/dev/null 9>&- || true
-  fi
+  # Nothing is kept from a prefix whose making was cut short, nor from an
+  # old one; its server, if one runs, goes first.
+  stop_in "$prefix"
   rm -rf "$prefix"
-  if ! "$WINE" wineboot -i >"$prefix.log" 2>&1; then
-    echo "wine-run.sh: wineboot failed in $prefix (see $prefix.log)" >&2
+  make_template
+  # A prefix inside the project's folder has no drive for the Unix file
+  # system: a link there to / or to the project would lead out of it, or
+  # round to itself. Wine runs the programs of the build trees by their
+  # Unix paths all the same (as \\?\unix\..., the 32-bit ones through its
+  # 32-bit loader, below), which is all that the tests that run in it
+  # need; the end-to-end runs, which name files by drive, run in copies
+  # outside. Elsewhere drive Z: is /, as Wine makes it.
+  z=/
+  case $(realpath -m "$prefix")/ in "$VELKARIS_ROOT"/*) z="" ;; esac
+  if ! velkaris_copy_prefix "$VELKARIS_WINE_TEMPLATE" "$prefix" "$z"; then
+    echo "wine-run.sh: could not copy $VELKARIS_WINE_TEMPLATE to $prefix" >&2
     exit 1
   fi
-  "$WINESERVER" -w  # the registry is on disk once the server has gone
-  if [ -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
-    echo "made with 32-bit support" >"$prefix/.velkaris-ready"
-  else
-    echo "made without 32-bit support" >"$prefix/.velkaris-ready"
-  fi
+  exec 8>&-
 fi
 # runs_here EXE: exits with 127, saying why, when EXE is a 32-bit program
 # and the prefix has no 32-bit half.
@@ -130,4 +203,10 @@ if "$WINESERVER" -p30 </dev/null >/dev/null 2>&1 9>&-; then
   "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
 fi
 exec 9>&-
+# A 32-bit program starts through Wine's 32-bit loader: wine64 would hand
+# it on by its Windows path, and a prefix inside the project has no drive
+# for the build trees.
+if [ "$(pe_machine "${1:-}")" = 014c ] && [ -x "$(dirname "$WINE")/wine" ]; then
+  exec "$(dirname "$WINE")/wine" "$@"
+fi
 exec "$WINE" "$@"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # wine-tools.sh: sourced by the scripts that start Wine (wine-run.sh,
 # tests/e2e/run.sh, play.sh), after no-aslr.sh, and after whatever set-up of
 # theirs installs Wine (play.sh's install-deps.sh play): what it finds is
@@ -5,7 +6,8 @@
 # Debian's Wine, or else to the one on the path (as install-deps.sh accepts
 # it without apt), empty when there is none, and the settings every run
 # shares: no debug output, no Mono or Gecko installer, no menu entries.
-# Defines velkaris_wineprefix, the project's Wine prefix for a program.
+# Defines velkaris_wineprefix, the project's Wine prefix for a program, and
+# what the prefixes share: VELKARIS_WINE_TEMPLATE, velkaris_copy_prefix.
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 [ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine || true)
@@ -33,4 +35,41 @@ velkaris_wineprefix() {
   else
     printf '%s\n' "${TMPDIR:-/tmp}/velkaris-wine-$(id -u)"
   fi
+}
+
+# The project's folder, and the one template of every prefix, made once by
+# wine-run.sh (wineboot, then its links to the rest of the machine
+# removed): each prefix is a copy of it that shares Wine's own files with
+# it by hard link, so that a build tree's prefixes cost a few megabytes
+# rather than 1.3 GB each. Where no hard link can be made (another file
+# system), a copy is whole.
+VELKARIS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
+VELKARIS_WINE_TEMPLATE=${VELKARIS_WINE_TEMPLATE:-$VELKARIS_ROOT/build/wine-template}
+# The files that the copies share: Wine's programs, libraries and data as
+# wineboot installs them, which Wine only reads (an update of the prefix to
+# another Wine would write them, and wine-run.sh makes a prefix of another
+# Wine again instead). Each copy has its own of every other file, those
+# that Wine writes into: the registry (*.reg), .update-timestamp, win.ini...
+VELKARIS_SHARED_FILES='.*\.\(dll\|exe\|drv\|sys\|ocx\|acm\|cpl\|tlb\|ds\|vxd\|com\|ax\|nls\|msstyles\)'
+
+# velkaris_copy_prefix TEMPLATE PREFIX DRIVE_Z: makes PREFIX a copy of
+# TEMPLATE, which no Wine server may be using, whose drive Z: is the folder
+# DRIVE_Z, or which has no drive Z: when DRIVE_Z is empty. The copy is made
+# beside PREFIX and then moved into its place, so that a copy cut short is
+# never taken for one.
+velkaris_copy_prefix() {
+  local from=$1 to=$2 z=$3
+  rm -rf "$to" "$to.part"
+  mkdir -p "$(dirname "$to")"
+  if ! cp -al "$from" "$to.part" 2>/dev/null; then
+    rm -rf "$to.part"
+    cp -a "$from" "$to.part" || return 1
+  fi
+  # The files of its own replace the links (all of them unlinked first, as
+  # an unlink changes the file's status, which tar would see as it reads).
+  find "$to.part" -type f ! -iregex "$VELKARIS_SHARED_FILES" -delete || return 1
+  (cd "$from" && find . -type f ! -iregex "$VELKARIS_SHARED_FILES" -print0 | tar --null -T - -cf -) |
+    (cd "$to.part" && tar -xf -) || return 1
+  if [ -n "$z" ]; then ln -sfn "$z" "$to.part/dosdevices/z:" || return 1; fi
+  mv "$to.part" "$to"
 }

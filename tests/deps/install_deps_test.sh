@@ -5,12 +5,12 @@
 # clang of the machine, that nothing runs when nothing is missing, that a
 # user who is not root goes through sudo or is told why not, that apt may
 # never remove a package and a conflict stops the script naming both
-# packages, and that an installed package whose command is out of reach is
-# named. Then without
-# apt and dpkg, against stand-in tools on the path and a stand-in root laid
-# out as Debian installs the packages: that all of it there lets the script
-# go on, and that what is missing is named with its Debian package; and
-# against this machine itself, with apt and dpkg hidden, after the script
+# packages, that a plan apt cannot make stops it with apt's error lines,
+# and that an installed package whose command is out of reach is named.
+# Then without apt and dpkg, against stand-in tools on the path and a
+# stand-in root laid out as Debian installs the packages: that all of it
+# there lets the script go on, and that what is missing is named with its
+# Debian package; and against this machine itself, with apt and dpkg hidden, after the script
 # has installed everything here.
 # shellcheck disable=SC2016  # the stand-ins' code is written in single quotes
 set -uo pipefail
@@ -34,9 +34,15 @@ stub dpkg "$log"'
 stub apt-cache "$log"'
 printf "clang\n  Depends: clang-%s\n  Breaks: <clang-3.2>\n" "$FAKE_APT_CLANG"'
 # FAKE_CONFLICTS: "asked:installed" pairs; apt's plan (-s) for a request
-# with the asked package removes the installed one.
+# with the asked package removes the installed one. FAKE_UNKNOWN: a package
+# apt does not know, whose plan fails as apt's does (status 100, its error
+# on stderr after its progress on stdout).
 stub apt-get "$log"'
 [ "$1" = -s ] || exit 0
+printf "Reading package lists...\nBuilding dependency tree...\nReading state information...\n"
+for arg in "$@"; do
+  [ "$arg" = "${FAKE_UNKNOWN:-}" ] && { echo "E: Unable to locate package $arg" >&2; exit 100; }
+done
 for arg in "$@"; do
   [[ $arg == -* ]] || [ "$arg" = install ] || echo "Inst $arg (1.0 Debian:12/stable [amd64])"
   for pair in ${FAKE_CONFLICTS:-}; do
@@ -67,8 +73,8 @@ export FAKE_UID=0 FAKE_INSTALLED="" FAKE_CLANG_DEPENDS="" FAKE_APT_CLANG=17 FAKE
 
 # The commands and files of every package, as Debian 12's packages install
 # them: stand-in commands on the path, files under a stand-in root.
-tools=(cmake make x86_64-w64-mingw32-g++-posix g++ clang-format valgrind clang++
-  i686-w64-mingw32-g++-posix Xvfb xwininfo convert zip unzip python3 groff qemu-i386 qemu-s390x mmdebstrap s390x-linux-gnu-ld)
+tools=(cmake make x86_64-w64-mingw32-g++-posix g++ clang-format shellcheck valgrind clang++
+  i686-w64-mingw32-g++-posix Xvfb xwininfo convert zip unzip python3 groff qemu-i386 qemu-s390x mmdebstrap s390x-linux-gnu-ld aarch64-linux-gnu-ld)
 for tool in "${tools[@]}"; do stub "$tool" 'exit 0'; done
 # clang 14, whose resource directory is llvm-14's (FAKE_CLANG another).
 stub clang 'v=${FAKE_CLANG:-14}
@@ -82,7 +88,7 @@ for f in /usr/lib/wine/wine64 /usr/lib/wine/wineserver /usr/lib/wine/wine \
   /usr/lib/x86_64-linux-gnu/cmake/benchmark/benchmarkConfig.cmake \
   /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a \
   /usr/lib/gcc/x86_64-linux-gnu/12/32/libstdc++.a /usr/lib32/libc.a \
-  /usr/lib/gcc-cross/s390x-linux-gnu/12/libstdc++.a \
+  /usr/lib/gcc-cross/s390x-linux-gnu/12/libstdc++.a /usr/lib/gcc-cross/aarch64-linux-gnu/12/libstdc++.a \
   /usr/games/stockfish /usr/games/polyglot; do
   mkdir -p "$root${f%/*}" && : >"$root$f"
 done
@@ -131,6 +137,16 @@ grep -qF "g++-multilib conflicts with the installed gcc-s390x-linux-gnu, g++-s39
   fail "does not name both: $out"
 [ "$(grep -c 'conflicts with' <<<"$out")" -eq 1 ] || fail "names others: $out"
 export FAKE_CONFLICTS=""
+
+# A package apt cannot plan: nothing is installed, and apt's error is shown
+# alone, without its progress.
+export FAKE_UNKNOWN=xvfb
+run "apt cannot plan the install"
+[ $rc -ne 0 ] || fail "exit 0"
+grep -q '^apt-get install' <<<"$calls" && fail "installed: $(flat "$calls")"
+grep -qxF "  E: Unable to locate package xvfb" <<<"$out" || fail "does not say what apt said: $out"
+grep -q "Reading package lists" <<<"$out" && fail "shows apt's progress: $out"
+export FAKE_UNKNOWN=""
 
 export FAKE_INSTALLED=all FAKE_CLANG_DEPENDS="clang-15 (>= 15~)"
 run "nothing missing"

@@ -5,9 +5,17 @@
 # as another clone's test run ends its server at the end of each of its
 # Windows stages (scripts/wine-run.sh --release OTHER). With one prefix for
 # every tree, that ended this tree's programs in the middle of their tests.
+# Then what the tree's prefixes share with the template of every prefix
+# (scripts/wine-tools.sh): Wine's own files by hard link, no file that Wine
+# writes into (the registry, ...), and the template's files as they were
+# made; and that no link in the tree or the template leads out of the
+# project's folder (drive Z: to /, the user's folders to $HOME, the serial
+# ports to /dev) or round into it (drive Z: to the project), for a tree
+# inside it: none but drive C: to its drive_c.
 set -uo pipefail
 tree=$(realpath "$1") engine=$2
 run=$(dirname "$0")/../../scripts/wine-run.sh
+. "$(dirname "$0")/../../scripts/wine-tools.sh"  # VELKARIS_ROOT, the template and what it shares
 unset VELKARIS_WINEPREFIX  # the choice of the tree itself is what is checked
 other=$(mktemp -d "${TMPDIR:-/tmp}/velkaris-other-tree.XXXXXX")
 pid=""
@@ -25,7 +33,7 @@ pid=$ENGINE_PID to=${ENGINE[1]} from=${ENGINE[0]}  # kept: bash unsets ENGINE wh
 # make the prefix).
 ready() {
   local line
-  echo isready 2>/dev/null >&"$to" || fail "the engine is gone $1"
+  echo isready 2>/dev/null 1>&"$to" || fail "the engine is gone $1"
   while IFS= read -r -t 60 line <&"$from"; do
     [ "$line" = readyok ] && return 0
   done
@@ -48,3 +56,35 @@ status=$?
 pid=""
 [ $status -eq 0 ] || fail "the engine ended with status $status after quit"
 echo "wine-prefix: the engine ran in $prefix and outlived the end of another tree's server"
+
+template=$VELKARIS_WINE_TEMPLATE
+# Every one of Wine's files, where the two are on one file system.
+wines=$(find "$prefix" -type f -iregex "$VELKARIS_SHARED_FILES" | wc -l)
+shared=$(find "$prefix" -type f -links +1 -iregex "$VELKARIS_SHARED_FILES" | wc -l)
+if [ "$(stat -c %d "$prefix")" = "$(stat -c %d "$template")" ]; then
+  [ "$wines" -gt 0 ] && [ "$shared" -eq "$wines" ] ||
+    fail "$prefix shares $shared of its $wines files of Wine with $template by hard link"
+fi
+own=$(find "$prefix" -type f -links +1 ! -iregex "$VELKARIS_SHARED_FILES")
+[ -z "$own" ] || fail "$prefix shares files that Wine writes into with $template: $(head -n 5 <<<"$own" | paste -sd ' ')"
+bad=$(cd "$template" && md5sum --quiet -c .velkaris-sums 2>&1) ||
+  fail "files of $template changed since it was made (a copy wrote into them): $(head -n 5 <<<"$bad" | paste -sd ' ')"
+echo "wine-prefix: $prefix shares $shared of Wine's files with $template, and none that Wine writes into"
+
+case $tree/ in
+"$VELKARIS_ROOT"/*) ;;
+*) echo "wine-prefix: $tree is outside the project's folder $VELKARIS_ROOT: its links are not checked"; exit 0 ;;
+esac
+links=0 out=()
+while IFS= read -r -d '' link; do
+  links=$((links + 1))
+  to=$(realpath -m "$link")
+  # Inside, and not to a folder that holds the link: a walk that follows
+  # links would go round.
+  case $to/ in
+  "$VELKARIS_ROOT"/*) case $link/ in "$to"/*) out+=("${link#"$VELKARIS_ROOT"/} -> $(readlink "$link") (round)") ;; esac ;;
+  *) out+=("${link#"$VELKARIS_ROOT"/} -> $(readlink "$link")") ;;
+  esac
+done < <(find "$tree" "$template" -type l -print0)
+[ ${#out[@]} -eq 0 ] || fail "${#out[@]} links lead out of $VELKARIS_ROOT or round: $(printf '%s; ' "${out[@]:0:10}")"
+echo "wine-prefix: the $links links of $tree and $template lead inside $VELKARIS_ROOT, none round"

@@ -5,8 +5,9 @@
 # VELKARIS itself for every case) and stops its Xvfb and wineserver again.
 # The screenshots that the driver takes are left in ARTIFACTS as PNG. The
 # prefix is a copy of a template that scripts/wine-run.sh makes once (beside
-# the prefix of DRIVER's build tree, with the same checks), which takes a
-# second where making a prefix takes several. The driver's own GoogleTest
+# the prefix of DRIVER's build tree, with the same checks) and shares
+# Wine's files with it (scripts/wine-tools.sh), which takes a second where
+# making a prefix takes several. The driver's own GoogleTest
 # results decide, read by scripts/verdict.py: a case skipped, or a filter
 # that leaves no case to run, fails the run (CTest sees the driver as one
 # test, and would pass either).
@@ -38,13 +39,16 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$wor
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "e2e: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
 
 # One prefix for every case, copied from the template.
 template=$(velkaris_wineprefix "$driver")-e2e-template
 VELKARIS_WINEPREFIX=$template "$(dirname "$0")/../../scripts/wine-run.sh" --make-prefix "$velkaris" ||
   { echo "e2e: no prefix template $template that runs $velkaris (see above)"; exit 1; }
-flock -s "$template.lock" cp -a "$template" "$WINEPREFIX" || { echo "e2e: could not copy $template"; exit 1; }
+# Its drive Z: is / (winpath).
+{ flock -s 9 && velkaris_copy_prefix "$template" "$WINEPREFIX" /; } 9>"$template.lock" ||
+  { echo "e2e: could not copy $template"; exit 1; }
 # Without a window manager Wine waits 2 s whenever a window is hidden,
 # unless its windows are unmanaged. Every web address goes to RECORDER.
 rec=$(winpath "$recorder")
@@ -64,10 +68,11 @@ REG
 "$WINE" regedit /S "$(winpath "$work/e2e.reg")" >/dev/null 2>&1 || { echo "e2e: registry import failed"; exit 1; }
 
 mkdir -p "$artifacts"
-export VELKARIS_EXE=$(winpath "$velkaris")
-export VELKARIS_URL_LOG=$(winpath "$work/urls.txt")
-export VELKARIS_SCREENSHOT=$(winpath "$work/velkaris-after-moves.bmp")
-export VELKARIS_SELECTION_SHOT=$(winpath "$work/velkaris-selection.bmp")
+VELKARIS_EXE=$(winpath "$velkaris")
+VELKARIS_URL_LOG=$(winpath "$work/urls.txt")
+VELKARIS_SCREENSHOT=$(winpath "$work/velkaris-after-moves.bmp")
+VELKARIS_SELECTION_SHOT=$(winpath "$work/velkaris-selection.bmp")
+export VELKARIS_EXE VELKARIS_URL_LOG VELKARIS_SCREENSHOT VELKARIS_SELECTION_SHOT
 # Bounded well inside CTest's timeout, so that the cleanup always runs.
 timeout -k 10 240 "$WINE" "$driver" "$@" --gtest_output="xml:$(winpath "$work/results.xml")"
 status=$?

@@ -5,7 +5,7 @@
 # own two zips, and SHA256SUMS keeps every other zip's line, drops those of
 # zips no longer there, and checks.
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 publish=$PWD/scripts/release-publish.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaris-publish.XXXXXX")
 trap 'rm -rf "$work"' EXIT
