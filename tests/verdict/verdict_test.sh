@@ -365,14 +365,17 @@ mkdir -p "$wine/scripts" "$wine/bin" "$wine/tree"
 cp "$src/scripts/wine-run.sh" "$src/scripts/no-aslr.sh" "$wine/scripts/"
 sed "s|/usr/lib/wine/|$wine/bin/|g" "$src/scripts/wine-tools.sh" >"$wine/scripts/wine-tools.sh"
 stub "$wine/bin/wine64" 'echo "wine64 $WINEPREFIX $*" >>"$WINE_CALLS"
-[ "$1" = wineboot ] && mkdir -p "$WINEPREFIX/drive_c/windows/syswow64" && touch "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll"
+[ "$1" = wineboot ] && mkdir -p "$WINEPREFIX/drive_c/windows/syswow64" "$WINEPREFIX/dosdevices" &&
+  touch "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll"
 exit 0'
 stub "$wine/bin/wineserver" 'echo "wineserver $WINEPREFIX $*" >>"$WINE_CALLS"; exit 0'
 case="wine-run.sh --hold TREE"
 env -u VELKARIS_WINEPREFIX WINE_CALLS=$wine/calls TMPDIR=$wine/tmp "$wine/scripts/wine-run.sh" --hold "$wine/tree" ||
   fail "exit $?"
-held_in=$(cut -d ' ' -f 2 "$wine/calls" 2>/dev/null | sort -u)
-[ "$held_in" = "$wine/tree/wine-prefix" ] || fail "Wine ran in [$(echo $held_in)], not $wine/tree/wine-prefix"
+# (the tree's prefix is a copy of the project's template, which wineboot makes)
+ran_in=$(grep -v "^wine64 $wine/build/wine-template wineboot " "$wine/calls" 2>/dev/null |
+  grep -v "^wineserver $wine/build/wine-template " | cut -d ' ' -f 2 | sort -u)
+[ "$ran_in" = "$wine/tree/wine-prefix" ] || fail "Wine ran in [$(echo $ran_in)], not $wine/tree/wine-prefix"
 grep -q "^wineserver $wine/tree/wine-prefix -p$" "$wine/calls" || fail "no server held: $(paste -sd '|' "$wine/calls")"
 [ -f "$wine/tree/wine-prefix/.velkaris-ready" ] || fail "the tree's prefix was not made"
 [ ! -e "$wine/tmp" ] || fail "something was made in TMPDIR: $(ls "$wine/tmp")"
