@@ -22,7 +22,9 @@ import strength  # noqa: E402
 STOCKFISH = None
 
 
-class GameEnds(unittest.TestCase):
+class WithReferee(unittest.TestCase):
+    """A test case with one referee (a Stockfish) for all its tests."""
+
     @classmethod
     def setUpClass(cls):
         cls.ref = cm.Referee(STOCKFISH)
@@ -31,6 +33,8 @@ class GameEnds(unittest.TestCase):
     def tearDownClass(cls):
         cls.ref.close()
 
+
+class GameEnds(WithReferee):
     def play(self, moves, fen=cm.START_FEN, cap=300):
         g = cm.Game(self.ref, "test", fen, cap)
         for m in moves:
@@ -92,15 +96,7 @@ class GameEnds(unittest.TestCase):
         self.assertTrue({"a7a8q", "a7a8r", "a7a8b", "a7a8n"} <= set(g.pos.legal))
 
 
-class Notation(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.ref = cm.Referee(STOCKFISH)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.ref.close()
-
+class Notation(WithReferee):
     def test_san_of_each_kind_of_move(self):
         cases = [
             ("startpos", "g1f3", "Nf3"),
