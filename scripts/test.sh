@@ -51,6 +51,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 2
 ROOT=$PWD
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # The namespace: test.sh again as its first process. unshare ends with this
 # process, even one ended by KILL (setpriv --pdeathsig), and the namespace's
 # every process with unshare (--kill-child). unshare passes on no signal, so

@@ -117,6 +117,13 @@ ALL PASSED" ] || fail "summary: $out"
 # else, so that the preset's limit, results file and strict switch hold.
 [ "$(cat "$work/ctest.args")" = "--preset debug -j 1
 --preset fuzz -j 1" ] || fail "ctest was run as: $(paste -sd '|' "$work/ctest.args")"
+# Without JOBS, as CI runs it: the jobs are the processors.
+case="JOBS not set"
+rm -f "$work/ctest.args"
+out=$(cd "$tree" && env -u JOBS PATH="$tree/bin:$PATH" CTEST_ARGS="$work/ctest.args" "$tree/scripts/test.sh" native 2>&1)
+rc=$?
+[ $rc -eq 0 ] || fail "exit $rc: $(tail -n 3 <<<"$out")"
+[ "$(cat "$work/ctest.args")" = "--preset debug -j $(nproc)" ] || fail "ctest was run as: $(paste -sd '|' "$work/ctest.args")"
 
 # The only test of a run: its own verdict line is quoted.
 junit=$(suite 1 "$(OUT="fuzzing
