@@ -56,20 +56,25 @@ VELKARIS_SHARED_FILES='.*\.\(dll\|exe\|drv\|sys\|ocx\|acm\|cpl\|tlb\|ds\|vxd\|co
 # TEMPLATE, which no Wine server may be using, whose drive Z: is the folder
 # DRIVE_Z, or which has no drive Z: when DRIVE_Z is empty. The copy is made
 # beside PREFIX and then moved into its place, so that a copy cut short is
-# never taken for one.
+# never taken for one. Copies of one template may be made at the same time
+# (the end-to-end runs of `ctest -j`): the files of its own are copied and
+# never linked, not even for a moment, as a link made or removed changes
+# the file's status, which the tar of another copy reading it at that
+# moment takes for a change of the file (and fails).
 velkaris_copy_prefix() {
-  local from=$1 to=$2 z=$3
+  local from=$1 to=$2 z=$3 part
   rm -rf "$to" "$to.part"
-  mkdir -p "$(dirname "$to")"
-  if ! cp -al "$from" "$to.part" 2>/dev/null; then
-    rm -rf "$to.part"
-    cp -a "$from" "$to.part" || return 1
+  mkdir -p "$to.part" || return 1
+  part=$(cd "$to.part" && pwd -P) || return 1
+  # The folders, the links and the files of its own...
+  (cd "$from" && find . -mindepth 1 \( ! -type f -o ! -iregex "$VELKARIS_SHARED_FILES" \) -print0 |
+    tar --null --no-recursion -T - -cf -) | (cd "$part" && tar -xf -) || return 1
+  # ... then Wine's files, linked (copied where no hard link can be made).
+  if ! (cd "$from" && find . -type f -iregex "$VELKARIS_SHARED_FILES" -print0 |
+    xargs -0 -r cp -l --parents -t "$part" 2>/dev/null); then
+    (cd "$from" && find . -type f -iregex "$VELKARIS_SHARED_FILES" -print0 |
+      xargs -0 -r cp -a --parents -t "$part") || return 1
   fi
-  # The files of its own replace the links (all of them unlinked first, as
-  # an unlink changes the file's status, which tar would see as it reads).
-  find "$to.part" -type f ! -iregex "$VELKARIS_SHARED_FILES" -delete || return 1
-  (cd "$from" && find . -type f ! -iregex "$VELKARIS_SHARED_FILES" -print0 | tar --null -T - -cf -) |
-    (cd "$to.part" && tar -xf -) || return 1
-  if [ -n "$z" ]; then ln -sfn "$z" "$to.part/dosdevices/z:" || return 1; fi
+  if [ -n "$z" ]; then ln -sfn "$z" "$part/dosdevices/z:" || return 1; fi
   mv "$to.part" "$to"
 }

@@ -71,6 +71,47 @@ bad=$(cd "$template" && md5sum --quiet -c .velkaris-sums 2>&1) ||
   fail "files of $template changed since it was made (a copy wrote into them): $(head -n 5 <<<"$bad" | paste -sd ' ')"
 echo "wine-prefix: $prefix shares $shared of Wine's files with $template, and none that Wine writes into"
 
+# Copies of one template made at the same time, as the end-to-end runs of
+# `ctest -j` make theirs, each come out whole: a template with a large file
+# of its own, which the copy's tar takes a while to read, and a few of
+# Wine's; each second copy starts while the first one may be reading.
+t=$other/template
+mkdir -p "$t/drive_c/windows/system32" "$t/dosdevices"
+head -c 40000000 /dev/zero >"$t/system.reg"
+for n in 1 2 3 4 5; do echo "$n" >"$t/drive_c/windows/system32/wine$n.dll"; done
+ln -s ../drive_c "$t/dosdevices/c:"
+copies=0 whole=0 problem=""
+for _ in 1 2 3; do
+  for delay in 0.01 0.02 0.03 0.04 0.05; do
+    velkaris_copy_prefix "$t" "$other/copy1" / >"$other/copy1.err" 2>&1 &
+    first=$!
+    sleep "$delay"
+    velkaris_copy_prefix "$t" "$other/copy2" / >"$other/copy2.err" 2>&1
+    statuses=("$?")
+    wait "$first"
+    statuses=("$?" "${statuses[0]}")
+    for c in 1 2; do
+      copies=$((copies + 1))
+      copy=$other/copy$c
+      if [ "${statuses[$((c - 1))]}" -ne 0 ]; then
+        why="failed: $(head -n 1 "$copy.err")"
+      elif [ "$(stat -c %s:%h "$copy/system.reg")" != 40000000:1 ]; then
+        why="its system.reg is $(stat -c '%s bytes, %h links' "$copy/system.reg")"
+      elif [ "$(stat -c %i "$copy/drive_c/windows/system32/wine3.dll")" != "$(stat -c %i "$t/drive_c/windows/system32/wine3.dll")" ]; then
+        why="its wine3.dll is not the template's"
+      elif [ "$(readlink "$copy/dosdevices/c:"):$(readlink "$copy/dosdevices/z:")" != ../drive_c:/ ]; then
+        why="its drives are $(readlink "$copy/dosdevices/c:") and $(readlink "$copy/dosdevices/z:")"
+      else
+        whole=$((whole + 1))
+        continue
+      fi
+      [ -n "$problem" ] || problem="copy $c of two started $delay s apart: $why"
+    done
+  done
+done
+[ "$whole" -eq "$copies" ] || fail "$whole of $copies copies made two at a time are whole; first: $problem"
+echo "wine-prefix: $whole of $copies copies of one template made two at a time are whole"
+
 case $tree/ in
 "$VELKARIS_ROOT"/*) ;;
 *) echo "wine-prefix: $tree is outside the project's folder $VELKARIS_ROOT: its links are not checked"; exit 0 ;;
