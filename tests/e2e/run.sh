@@ -24,8 +24,13 @@ done
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaris-e2e.XXXXXX")
 export WINEPREFIX=$work/prefix
 xvfb_pid=""
+# The prefix goes only once its server has gone: Wine finds a prefix's
+# server by the folder's inode, and a folder made just after this one is
+# removed may get the same inode, so that its programs would meet this
+# server on its way out ("recvmsg: Connection reset by peer").
 cleanup() {
   "$WINESERVER" -k >/dev/null 2>&1 || true
+  "$WINESERVER" -w >/dev/null 2>&1 || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
