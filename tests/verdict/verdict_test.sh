@@ -47,15 +47,16 @@ exit 0'
 # ctest: its arguments go to $CTEST_ARGS; it prints $FAKE_CTEST/out, copies
 # $FAKE_CTEST/junit.xml to the JUnit file of the preset it is given (as the
 # test presets name it) and exits $FAKE_CTEST/rc. FAKE_HANG=1 first starts
-# a child that sleeps holding $HANG_LOCK, says so in $HANG_STARTED and
-# waits for it.
+# a child that sleeps holding $HANG_LOCK, says so in $HANG_STARTED once it
+# holds it (said before, a loaded machine let the test look before the lock
+# was taken) and waits for it.
 stub "$tree/bin/ctest" '
 echo "$*" >>"$CTEST_ARGS"
 [ "$1" = --preset ] && preset=$2
 if [ "${FAKE_HANG:-}" = 1 ]; then
   printf "    Start 6: Squares.NamesAndIndicesAgree\n    Start 7: Soak.GamesStartedAtLevel0\n    Start 8: uci.pipe\n"
   echo "1/9 Test #6: Squares.NamesAndIndicesAgree ....   Passed    0.01 sec"
-  flock "$HANG_LOCK" sleep 60 & echo started >"$HANG_STARTED"; wait
+  flock "$HANG_LOCK" sh -c "echo started >\"\$HANG_STARTED\"; exec sleep 60" & wait
 fi
 cat "$FAKE_CTEST/out"
 [ -f "$FAKE_CTEST/junit.xml" ] && cp "$FAKE_CTEST/junit.xml" "build/logs/$preset.junit.xml"
